@@ -1,0 +1,36 @@
+# Rabenwort 2.0 – the two everyday commands are `make run` and `make test`.
+SHELL := /bin/bash
+BUILD_DIR ?= build/release
+
+.PHONY: run build web test test-unit test-browser test-host bench deb assets clean
+
+## Build everything and start the game.
+run: build
+	./$(BUILD_DIR)/host/rabenwort2
+
+## Build the UI into web-dist/ and the desktop host (which embeds web-dist/).
+build:
+	@bash scripts/setup.sh build runtime
+	@bash scripts/build.sh "$(BUILD_DIR)"
+
+web:
+	@bash scripts/setup.sh
+	npm run build
+
+## Run every test of the project; exits non-zero on any failure.
+test:
+	@bash scripts/test.sh
+
+bench:
+	@bash scripts/bench.sh
+
+deb:
+	@bash scripts/deb.sh
+
+## Regenerate artwork, icons and sounds from their sources.
+assets:
+	@bash scripts/setup.sh assets
+	@bash assets/src/make-assets.sh
+
+clean:
+	rm -rf build web-dist

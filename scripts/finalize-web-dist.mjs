@@ -1,0 +1,24 @@
+// Completes the UI build in web-dist/: names the script bundle after its MD5 digest,
+// loads it with a deferred classic script tag, and adds the page icon and build metadata.
+import { createHash } from 'node:crypto';
+import { copyFileSync, existsSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const dist = 'web-dist';
+const built = join(dist, 'bundles', 'entry.js');
+const bundle = readFileSync(built);
+const digest = createHash('md5').update(bundle).digest('hex');
+const bundleKey = `/bundles/entry-${digest}.js`;
+renameSync(built, join(dist, bundleKey));
+
+const indexPath = join(dist, 'index.html');
+const html = readFileSync(indexPath, 'utf8').replace(
+  /<script\b[^>]*\bsrc="\/bundles\/entry\.js"[^>]*><\/script>/,
+  `<script defer src="${bundleKey}"></script>`,
+);
+if (!html.includes(bundleKey)) throw new Error('start page does not reference the script bundle');
+writeFileSync(indexPath, html);
+
+if (existsSync('assets/favicon.ico')) copyFileSync('assets/favicon.ico', join(dist, 'favicon.ico'));
+writeFileSync(join(dist, 'metadata.json'), JSON.stringify({ version: 0, bundler: 'vite', fileMetadata: {} }));
+console.log(`web-dist: script bundle ${bundleKey} (${bundle.length} bytes)`);

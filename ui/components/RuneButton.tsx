@@ -1,0 +1,39 @@
+import { COLORS, FONTS } from '../theme';
+import { Touchable } from './Touchable';
+
+export interface RuneButtonProps {
+  title: string;
+  onPress: () => void;
+  disabled?: boolean;
+}
+
+const box = {
+  backgroundColor: COLORS.wood,
+  borderStyle: 'solid',
+  borderWidth: 2,
+  borderColor: COLORS.gold,
+  borderRadius: 12,
+  padding: '12px 18px',
+  margin: '6px 0',
+  textAlign: 'center',
+  boxSizing: 'border-box',
+} as const;
+
+const label = {
+  color: COLORS.light,
+  fontSize: 18,
+  fontWeight: 700,
+  letterSpacing: 1,
+  fontFamily: FONTS.runeButton,
+} as const;
+
+/** The themed push button. */
+export function RuneButton({ title, onPress, disabled = false }: RuneButtonProps) {
+  return (
+    <Touchable name="rune-button" onPress={onPress} disabled={disabled} restingOpacity={disabled ? 0.6 : 1} style={box}>
+      <span class="rune-button-label" style={label}>
+        {title}
+      </span>
+    </Touchable>
+  );
+}
