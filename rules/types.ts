@@ -1,0 +1,67 @@
+// The shapes shared by the rules, the stored records and the screens.
+
+/** One vocabulary record. */
+export interface WordEntry {
+  readonly de: string;
+  readonly en: string;
+  readonly cat: string;
+}
+
+/** A drawn pair: the text shown and the text to guess. */
+export interface WordPair {
+  prompt: string;
+  answer: string;
+}
+
+export type Direction = 'DE→EN' | 'EN→DE';
+
+export type Cue = 'correct' | 'wrong' | 'win' | 'lose';
+
+export type Outcome = 'win' | 'lose';
+
+/** The stored settings; members the program does not know travel along unchanged. */
+export interface GameSettings {
+  name: string;
+  /** normally a Direction; a stored value is used as it is */
+  direction: string;
+  category: string;
+  maxFails: number;
+  [other: string]: unknown;
+}
+
+export interface RoundState {
+  prompt: string;
+  answer: string;
+  upperAnswer: string;
+  /** one flag per character of upperAnswer */
+  revealed: boolean[];
+  /** every letter guessed this round, once each, in order */
+  guessed: string[];
+  fails: number;
+  outcome: Outcome | null;
+}
+
+export interface GameState {
+  settings: GameSettings;
+  score: number;
+  round: RoundState;
+}
+
+export interface HighscoreEntry {
+  name: string;
+  score: number;
+  /** UTC calendar date, YYYY-MM-DD */
+  date: string;
+  direction: string;
+  category: string;
+}
+
+/** A uniform random source on [0, 1). */
+export type RandomSource = () => number;
+
+export const DEFAULT_SETTINGS: Readonly<GameSettings> = Object.freeze({
+  name: '',
+  direction: 'DE→EN',
+  category: 'Alle',
+  maxFails: 6,
+});
