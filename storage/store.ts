@@ -1,0 +1,98 @@
+// The key-value store under the stored records, and the queue that keeps their sequences apart.
+
+/** Text values under text keys; every operation completes asynchronously and rejects on failure. */
+export interface KeyValueStore {
+  /** the stored text, or null when the key is absent */
+  get(key: string): Promise<string | null>;
+  /** the key holds the text afterwards, replacing any earlier value */
+  set(key: string, text: string): Promise<void>;
+  /** the key is absent afterwards; removing an absent key is no error */
+  remove(key: string): Promise<void>;
+}
+
+/** The web view's local storage for this origin. A refused or full storage rejects the operation. */
+export function localStorageStore(): KeyValueStore {
+  // looked up on every call: reaching window.localStorage itself throws when storage is switched off
+  const storage = () => window.localStorage;
+  return {
+    get: async (key) => storage().getItem(key),
+    set: async (key, text) => storage().setItem(key, text),
+    remove: async (key) => storage().removeItem(key),
+  };
+}
+
+export type StoreOperation = 'get' | 'set' | 'remove';
+
+export interface MemoryStoreOptions {
+  /** values present from the start; any text, well-formed or not */
+  initial?: Record<string, string>;
+  /** operations that reject, until changed through `failing` */
+  fail?: StoreOperation[];
+  /** when given, every operation completes only after this many milliseconds */
+  latencyMs?: number;
+}
+
+export interface MemoryStore extends KeyValueStore {
+  readonly values: Map<string, string>;
+  /** the operations that currently reject; may be changed at any time */
+  readonly failing: Set<StoreOperation>;
+  /** every operation attempted, in order, e.g. "get rw2_settings" */
+  readonly log: string[];
+}
+
+/** An in-memory store for tests: it can hold any text, fail chosen operations and answer late. */
+export function createMemoryStore(options: MemoryStoreOptions = {}): MemoryStore {
+  const values = new Map(Object.entries(options.initial ?? {}));
+  const failing = new Set(options.fail ?? []);
+  const log: string[] = [];
+
+  const run = async <T>(op: StoreOperation, key: string, action: () => T): Promise<T> => {
+    log.push(`${op} ${key}`);
+    if (options.latencyMs !== undefined) {
+      await new Promise((done) => setTimeout(done, options.latencyMs));
+    }
+    if (failing.has(op)) throw new Error(`store ${op} refused`);
+    return action();
+  };
+
+  return {
+    values,
+    failing,
+    log,
+    get: (key) => run('get', key, () => values.get(key) ?? null),
+    set: (key, text) =>
+      run('set', key, () => {
+        values.set(key, text);
+      }),
+    remove: (key) =>
+      run('remove', key, () => {
+        values.delete(key);
+      }),
+  };
+}
+
+let current: KeyValueStore | undefined;
+
+/** Replaces the store the record operations use (tests hand in a memory store). */
+export function setStore(store: KeyValueStore): void {
+  current = store;
+}
+
+/** The store in use: the web view's local storage unless another was set. */
+export function getStore(): KeyValueStore {
+  current ??= localStorageStore();
+  return current;
+}
+
+let tail: Promise<unknown> = Promise.resolve();
+
+/**
+ * Runs `sequence` once every sequence started before it has ended, so that no two sequences
+ * interleave their store operations even when the store answers late. A failed sequence
+ * rejects to its caller and does not hold up the ones after it.
+ */
+export function inSequence<T>(sequence: () => Promise<T>): Promise<T> {
+  const result = tail.then(sequence);
+  tail = result.catch(() => undefined);
+  return result;
+}
