@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Renders the game's pictures, icons and sound effects from the sources in this
+# folder. Outputs are committed; rerunning gives the same files.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+SRC=assets/src
+OUT=assets
+ICONS=host/icons
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+export SOURCE_DATE_EPOCH=0
+
+# svg → PNG of the given size, kept with its alpha channel.
+render() { rsvg-convert -w "$2" -h "$3" "$1" -o "$4"; }
+
+# Lossless squeeze without metadata; -nc keeps the colour type we asked for.
+squeeze() { optipng -quiet -o2 -nc -strip all "$1"; }
+
+png_rgba() { # src w h out
+  render "$1" "$2" "$3" "$TMP/r.png"
+  convert "$TMP/r.png" -strip -define png:color-type=6 -define png:bit-depth=8 "$4"
+  squeeze "$4"
+}
+
+png_rgb() { # src w h out
+  render "$1" "$2" "$3" "$TMP/r.png"
+  convert "$TMP/r.png" -strip -background black -alpha remove -alpha off \
+    -define png:color-type=2 -define png:bit-depth=8 "$4"
+  squeeze "$4"
+}
+
+png_grey_alpha() { # src w h out
+  render "$1" "$2" "$3" "$TMP/r.png"
+  convert "$TMP/r.png" -strip -colorspace Gray -define png:color-type=4 -define png:bit-depth=8 "$4"
+  squeeze "$4"
+}
+
+mkdir -p "$OUT/ui" "$OUT/sfx" "$ICONS"
+
+png_grey_alpha "$SRC/back-icon.svg" 96 96 "$OUT/ui/back-icon.png"
