@@ -1,0 +1,16 @@
+// The rules of the game: vocabulary, letters, random source and round engine.
+export * from './types';
+export { WORDS } from './words';
+export { ALL_CATEGORIES, ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices, getRandomPair } from './vocabulary';
+export { KEYBOARD_ROWS, LETTERS, toUpper } from './letters';
+export { setRandomSource } from './random';
+export {
+  createGame,
+  emptyRound,
+  endGame,
+  failLimit,
+  guessLetter,
+  maskedWord,
+  startRound,
+  takeHint,
+} from './engine';

@@ -1,0 +1,40 @@
+// Directions, category choices and the draw of a random pair from the table.
+import { randomIndex } from './random';
+import type { Direction, WordPair } from './types';
+import { WORDS } from './words';
+
+/** The choice that stands for every category; no entry of the table carries it. */
+export const ALL_CATEGORIES_CHOICE = 'Alle';
+
+export const ALL_DIRECTIONS: readonly Direction[] = Object.freeze(['DE→EN', 'EN→DE'] as const);
+
+const distinctCategories = [...new Set(WORDS.map((word) => word.cat))];
+
+// Base strength ignores case and accents; digits compare as characters ("Unit10" < "Unit5").
+const germanCollator = new Intl.Collator('de', { sensitivity: 'base', numeric: false });
+
+/** "Alle", then the categories in German order: what the game screen offers. */
+export const categoryChoices: readonly string[] = Object.freeze([
+  ALL_CATEGORIES_CHOICE,
+  ...[...distinctCategories].sort(germanCollator.compare),
+]);
+
+/** "Alle", then the categories in plain code-unit order. */
+export const ALL_CATEGORIES: readonly string[] = Object.freeze([ALL_CATEGORIES_CHOICE, ...[...distinctCategories].sort()]);
+
+const EMPTY_POOL_TEXT = '—';
+
+/**
+ * Draws one entry of the category (all entries for "Alle", an empty or missing
+ * category) and orients it: "DE→EN" asks for the English side, anything else for
+ * the German side. A category the table does not hold gives "—" for both texts.
+ */
+export function getRandomPair(category?: string, direction?: string): WordPair {
+  const pool =
+    category && category !== ALL_CATEGORIES_CHOICE ? WORDS.filter((word) => word.cat === category) : WORDS;
+  // Always consume one draw, whether or not the pool has entries.
+  const index = randomIndex(Math.max(1, pool.length));
+  const entry = pool[index];
+  if (!entry) return { prompt: EMPTY_POOL_TEXT, answer: EMPTY_POOL_TEXT };
+  return direction === 'DE→EN' ? { prompt: entry.de, answer: entry.en } : { prompt: entry.en, answer: entry.de };
+}
