@@ -38,3 +38,4 @@ png_grey_alpha() { # src w h out
 mkdir -p "$OUT/ui" "$OUT/sfx" "$ICONS"
 
 png_grey_alpha "$SRC/back-icon.svg" 96 96 "$OUT/ui/back-icon.png"
+png_rgba "$SRC/beam.svg" 1024 1024 "$OUT/ui/beam.png"
