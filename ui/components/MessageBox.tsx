@@ -1,0 +1,103 @@
+import type { JSX } from 'preact';
+import { useEffect, useId, useRef } from 'preact/hooks';
+import { COLORS } from '../theme';
+import { RuneButton } from './RuneButton';
+import { WoodCard } from './WoodCard';
+
+export interface MessageBoxProps {
+  title: string;
+  text: string;
+  /** runs once when the player dismisses the box */
+  onClose: () => void;
+}
+
+const styles = {
+  backdrop: {
+    position: 'fixed',
+    inset: 0,
+    zIndex: 1000,
+    backgroundColor: COLORS.resultDimmer,
+    display: 'flex',
+    alignItems: 'center',
+    justifyContent: 'center',
+    padding: 24,
+    boxSizing: 'border-box',
+  },
+  card: { width: '100%', maxWidth: 420, outline: 'none' },
+  title: { margin: '0 0 8px', color: COLORS.headerTitle, fontSize: 20, fontWeight: 900 },
+  text: { margin: '0 0 10px', color: COLORS.light, fontSize: 14 },
+} satisfies Record<string, JSX.CSSProperties>;
+
+/**
+ * A themed modal message with one "OK" button. Focus moves into it while it is open and goes
+ * back to the element that had it (the button that led here) once it closes. Enter and Escape
+ * dismiss it; no key reaches the page underneath while it is open.
+ */
+export function MessageBox({ title, text, onClose }: MessageBoxProps) {
+  const titleId = useId();
+  const textId = useId();
+  const dialog = useRef<HTMLDivElement>(null);
+  const closed = useRef(false);
+
+  const close = () => {
+    if (closed.current) return;
+    closed.current = true;
+    onClose();
+  };
+
+  useEffect(() => {
+    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    dialog.current?.querySelector<HTMLElement>('.rune-button')?.focus();
+    return () => {
+      if (opener?.isConnected) opener.focus();
+    };
+  }, []);
+
+  const onKeyDown = (e: KeyboardEvent) => {
+    e.stopPropagation();
+    if (e.key === 'Escape' || e.key === 'Enter') {
+      // the key-up then lands on the opener, which never saw this key go down and stays unpressed
+      e.preventDefault();
+      close();
+    } else if (e.key === 'Tab') {
+      // the "OK" button is the only stop inside
+      e.preventDefault();
+    }
+  };
+
+  // a click beside the button must not take the focus out of the box
+  const onMouseDown = (e: MouseEvent) => {
+    if (!(e.target instanceof Element && e.target.closest('.touchable'))) e.preventDefault();
+  };
+
+  return (
+    <div
+      class="message-backdrop"
+      style={styles.backdrop}
+      onKeyDown={onKeyDown}
+      onKeyUp={(e) => e.stopPropagation()}
+      onMouseDown={onMouseDown}
+    >
+      <div
+        ref={dialog}
+        class="message-box"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        aria-describedby={textId}
+        tabIndex={-1}
+        style={styles.card}
+      >
+        <WoodCard name="card">
+          <h2 id={titleId} class="title" style={styles.title}>
+            {title}
+          </h2>
+          <p id={textId} class="text" style={styles.text}>
+            {text}
+          </p>
+          <RuneButton title="OK" onPress={close} />
+        </WoodCard>
+      </div>
+    </div>
+  );
+}
