@@ -1,0 +1,96 @@
+// The four cue sounds of the game screen. Media elements of the desktop web view refuse the
+// program's private scheme, so every file is fetched and played from a blob URL.
+import type { Cue } from '../../rules/types';
+
+export const CUES: readonly Cue[] = ['correct', 'wrong', 'win', 'lose'];
+export const CUE_VOLUME = 0.9;
+
+/** What the player needs of a media element. */
+export interface CuePlayer {
+  preload: string;
+  volume: number;
+  currentTime: number;
+  play(): Promise<void> | void;
+}
+
+export interface SoundBackend {
+  /** a URL that a media element can play, for the file at `url` */
+  playableUrl(url: string): Promise<string>;
+  createPlayer(src: string): CuePlayer;
+}
+
+export interface SoundPlayer {
+  /** make one player per cue; players appear as their files arrive */
+  prepare(): void;
+  play(cue: Cue): void;
+  toggle(): void;
+  readonly on: boolean;
+}
+
+// One blob per file for the life of the page: every game screen shares them, and a sound
+// still playing when its screen closes keeps a valid source.
+const blobUrls = new Map<string, Promise<string>>();
+
+function cachedBlobUrl(url: string): Promise<string> {
+  let pending = blobUrls.get(url);
+  if (!pending) {
+    pending = fetch(url)
+      .then((response) => {
+        if (!response.ok) throw new Error(`${response.status}`);
+        return response.blob();
+      })
+      .then((blob) => URL.createObjectURL(blob));
+    // a failed fetch may succeed at the next opening
+    pending.catch(() => blobUrls.delete(url));
+    blobUrls.set(url, pending);
+  }
+  return pending;
+}
+
+export const browserBackend: SoundBackend = {
+  playableUrl: cachedBlobUrl,
+  createPlayer: (src) => new Audio(src),
+};
+
+export function createSoundPlayer(files: Readonly<Record<Cue, string>>, backend: SoundBackend = browserBackend): SoundPlayer {
+  const players = new Map<Cue, CuePlayer>();
+  let on = false;
+  let prepared = false;
+
+  const make = async (cue: Cue) => {
+    try {
+      const player = backend.createPlayer(await backend.playableUrl(files[cue]));
+      player.preload = 'auto';
+      player.volume = CUE_VOLUME;
+      players.set(cue, player);
+    } catch {
+      // this cue stays silent
+    }
+  };
+
+  return {
+    get on() {
+      return on;
+    },
+    prepare() {
+      if (prepared) return;
+      prepared = true;
+      for (const cue of CUES) void make(cue);
+    },
+    play(cue) {
+      if (!on) return;
+      const player = players.get(cue);
+      if (!player) return;
+      try {
+        player.currentTime = 0;
+        const started = player.play();
+        if (started && typeof started.catch === 'function') started.catch(() => undefined);
+      } catch {
+        // a refused playback changes nothing in the game
+      }
+    },
+    toggle() {
+      on = !on;
+    },
+  };
+}
