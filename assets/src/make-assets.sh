@@ -39,3 +39,4 @@ mkdir -p "$OUT/ui" "$OUT/sfx" "$ICONS"
 
 png_grey_alpha "$SRC/back-icon.svg" 96 96 "$OUT/ui/back-icon.png"
 png_rgba "$SRC/beam.svg" 1024 1024 "$OUT/ui/beam.png"
+png_rgba "$SRC/logo.svg" 2048 2048 "$OUT/logo.png"
