@@ -7,6 +7,8 @@ import { COLORS } from './theme';
 
 const styles = {
   screen: {
+    flex: '1 1 auto',
+    minHeight: 0,
     height: '100%',
     overflowY: 'auto',
     backgroundColor: COLORS.ground,
@@ -23,8 +25,8 @@ const styles = {
     padding: '6px 0',
     borderBottom: `1px solid ${COLORS.usedKey}`,
   },
-  rank: { flex: 'none', color: COLORS.light, whiteSpace: 'nowrap' },
-  name: { flex: 1, minWidth: 0, marginLeft: 8, color: COLORS.light, overflowWrap: 'anywhere' },
+  rank: { flex: 'none', textAlign: 'left', color: COLORS.light, whiteSpace: 'nowrap' },
+  name: { flex: 1, minWidth: 0, marginLeft: 8, textAlign: 'left', color: COLORS.light, overflowWrap: 'anywhere' },
   score: { flex: 'none', width: 90, textAlign: 'right', color: COLORS.gold, overflowWrap: 'anywhere' },
   date: { flex: 'none', width: 100, textAlign: 'right', color: COLORS.light, overflowWrap: 'anywhere' },
   direction: { flex: 'none', width: 70, textAlign: 'right', color: COLORS.light, overflowWrap: 'anywhere' },

@@ -8,6 +8,8 @@ import { COLORS, FONTS } from './theme';
 
 const styles = {
   screen: {
+    flex: '1 1 auto',
+    minHeight: 0,
     height: '100%',
     overflowY: 'auto',
     backgroundColor: COLORS.ground,
