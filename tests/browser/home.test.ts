@@ -1,0 +1,173 @@
+// The home screen: its layout, the menu buttons' press behaviour and the website link.
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, screenshot, startServer, type StaticServer } from './harness';
+
+let server: StaticServer;
+let browser: Browser;
+
+beforeAll(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** The home screen at the given window size, with window.open recorded instead of opening anything. */
+async function home(viewport = { width: 900, height: 600 }): Promise<Page> {
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    (window as unknown as { opened: string[] }).opened = [];
+    window.open = (url?: string | URL) => {
+      (window as unknown as { opened: string[] }).opened.push(String(url));
+      return null;
+    };
+  });
+  await page.goto(server.url + '/');
+  await page.getByRole('button', { name: '▶ Spielen' }).waitFor();
+  return page;
+}
+
+const routes = (page: Page) =>
+  page.evaluate(() => [...document.querySelectorAll<HTMLElement>('.stack-entry')].map((e) => e.dataset.route));
+
+type Box = { x: number; y: number; width: number; height: number };
+const boxOf = (page: Page, selector: string): Promise<Box[]> =>
+  page.evaluate(
+    (sel) => [...document.querySelectorAll(sel)].map((el) => el.getBoundingClientRect().toJSON() as Box),
+    selector,
+  );
+
+describe('layout', () => {
+  it('stacks logo, title, card and footer in the window middle, in their sizes', async () => {
+    const page = await home();
+    const [card] = await boxOf(page, '.card');
+    const buttons = await boxOf(page, '.card .rune-button');
+    const [notice] = await boxOf(page, '.noticeTitle');
+    const [logoWrap] = await boxOf(page, '.logoWrap');
+    const [logo] = await boxOf(page, '.logo');
+    expect(card).toMatchObject({ width: 520, x: (900 - 520) / 2 });
+    expect(buttons).toHaveLength(4);
+    for (const button of buttons) expect(button).toMatchObject({ x: card!.x + 3 + 16, width: 520 - 2 * (3 + 16) });
+    const gaps = buttons.slice(1).map((b, i) => b.y - (buttons[i]!.y + buttons[i]!.height));
+    expect(gaps).toEqual([22, 22, 22]);
+    // 4 below the notice, the card's gap of 10 and the button's margin of 6
+    expect(buttons[0]!.y - (notice!.y + notice!.height)).toBe(20);
+    expect(logoWrap).toMatchObject({ width: 220, height: 220, x: 340 });
+    expect(logo).toMatchObject({ width: 150, height: 150, x: 375, y: logoWrap!.y + 35 });
+    await screenshot(page, 'home');
+    await page.context().close();
+  });
+
+  it('fills the width less 20 each side on a narrow window, and scrolls from the top when the column is too tall', async () => {
+    const page = await home({ width: 420, height: 500 });
+    const [card] = await boxOf(page, '.card');
+    expect(card).toMatchObject({ x: 20, width: 380 });
+    const [logoWrap] = await boxOf(page, '.logoWrap');
+    expect(logoWrap!.y).toBe(20);
+
+    const [bgBefore] = await boxOf(page, '.bgImage');
+    await page.locator('.scroll').evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    const [bgAfter] = await boxOf(page, '.bgImage');
+    const [link] = await boxOf(page, '.footer.link');
+    expect(bgAfter).toEqual(bgBefore);
+    expect(bgAfter).toMatchObject({ x: 0, y: 0, width: 420, height: 500 });
+    expect(link!.y + link!.height).toBe(500 - 20);
+    await page.context().close();
+  });
+
+  it('centres the column vertically when the window is tall enough', async () => {
+    const page = await home({ width: 900, height: 1200 });
+    const [logoWrap] = await boxOf(page, '.logoWrap');
+    const [link] = await boxOf(page, '.footer.link');
+    const above = logoWrap!.y;
+    const below = 1200 - (link!.y + link!.height);
+    expect(above).toBeGreaterThan(20);
+    expect(Math.abs(above - below)).toBeLessThanOrEqual(1);
+    await page.context().close();
+  });
+
+  it('shows the painting covering the screen at 0.6 under the veil', async () => {
+    const page = await home();
+    const look = await page.evaluate(() => {
+      const img = document.querySelector<HTMLImageElement>('.bgImage')!;
+      return {
+        loaded: img.complete && img.naturalWidth > 0,
+        fit: getComputedStyle(img).objectFit,
+        opacity: getComputedStyle(img).opacity,
+        veil: getComputedStyle(document.querySelector('.overlay')!).backgroundColor,
+        logoLoaded: document.querySelector<HTMLImageElement>('.logo')!.naturalWidth > 0,
+      };
+    });
+    expect(look).toEqual({ loaded: true, fit: 'cover', opacity: '0.6', veil: 'rgba(10, 6, 4, 0.35)', logoLoaded: true });
+    await page.context().close();
+  });
+});
+
+describe('pressing the menu buttons', () => {
+  it('runs a focused button once when Enter is released, unseen by window-wide key handlers', async () => {
+    const page = await home();
+    await page.evaluate(() => {
+      const seen: string[] = [];
+      (window as unknown as { seen: string[] }).seen = seen;
+      window.addEventListener('keydown', (e) => seen.push(`down ${e.key}`));
+      window.addEventListener('keyup', (e) => seen.push(`up ${e.key}`));
+    });
+    const play = page.getByRole('button', { name: '▶ Spielen' });
+    await play.focus();
+    await page.keyboard.down('Enter');
+    await page.waitForTimeout(250);
+    expect(await routes(page)).toEqual(['index']);
+    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('0.2');
+    await page.keyboard.up('Enter');
+    await page.locator('.header').waitFor();
+    expect(await routes(page)).toEqual(['index', 'game']);
+    expect(await page.evaluate(() => (window as unknown as { seen: string[] }).seen)).toEqual([]);
+    await page.context().close();
+  });
+
+  it('takes focus by Tab and does nothing on Space', async () => {
+    const page = await home();
+    await page.keyboard.press('Tab');
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('▶ Spielen');
+    expect(await page.evaluate(() => getComputedStyle(document.activeElement!).outlineStyle)).toBe('solid');
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(100);
+    expect(await routes(page)).toEqual(['index']);
+    await page.context().close();
+  });
+
+  it('stays dimmed while held, and runs nothing when released outside', async () => {
+    const page = await home();
+    const play = page.getByRole('button', { name: '▶ Spielen' });
+    const box = (await play.boundingBox())!;
+    await page.mouse.move(box.x + 20, box.y + 10);
+    await page.mouse.down();
+    await page.waitForTimeout(300);
+    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('0.2');
+    await page.mouse.move(10, 10, { steps: 4 });
+    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('0.2');
+    await page.mouse.up();
+    await page.waitForTimeout(400);
+    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('1');
+    expect(await routes(page)).toEqual(['index']);
+    await page.context().close();
+  });
+});
+
+describe('website link', () => {
+  it('hands the full address to the open-link operation on every press and leaves the screen as it is', async () => {
+    const page = await home();
+    const link = page.getByRole('button', { name: 'nebelfjord.example' });
+    await link.click();
+    await link.click();
+    const opened = await page.evaluate(() => (window as unknown as { opened: string[] }).opened);
+    expect(opened).toEqual(['https://nebelfjord.example/', 'https://nebelfjord.example/']);
+    expect(await routes(page)).toEqual(['index']);
+    await page.context().close();
+  });
+});
