@@ -1,0 +1,318 @@
+// Real rounds on the game screen, played by keyboard and by the on-screen keys.
+// Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { fixRandom, launchBrowser, screenshot, startServer, type StaticServer } from './harness';
+
+let server: StaticServer;
+let browser: Browser;
+
+beforeAll(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const GAME = '.stack-entry[data-route="game"]';
+
+interface Opening {
+  settings?: object;
+  reducedMotion?: boolean;
+}
+
+/** A fresh profile on the game screen, with every key press's default-action state recorded. */
+async function openGame({ settings, reducedMotion = false }: Opening = {}): Promise<Page> {
+  const context = await browser.newContext({
+    viewport: { width: 900, height: 600 },
+    reducedMotion: reducedMotion ? 'reduce' : 'no-preference',
+  });
+  const page = await context.newPage();
+  await fixRandom(page, [0]);
+  await page.addInitScript(() => {
+    const w = window as unknown as { plays: object[]; keys: [string, boolean][] };
+    w.plays = [];
+    w.keys = [];
+    let players = 0;
+    HTMLMediaElement.prototype.play = function () {
+      this.dataset.player ??= String(++players);
+      w.plays.push({ player: this.dataset.player, src: this.src, volume: this.volume, at: this.currentTime });
+      return Promise.resolve();
+    };
+    // read once the event has been through every listener, the screen's included
+    window.addEventListener('keydown', (e) => setTimeout(() => w.keys.push([e.key, e.defaultPrevented])));
+  });
+  if (settings) {
+    await page.goto(`${server.url}/`);
+    await page.evaluate((text) => localStorage.setItem('rw2_settings', text), JSON.stringify(settings));
+  }
+  await page.goto(`${server.url}/game`);
+  await page.waitForFunction(() => document.querySelector('.prompt')?.textContent !== '');
+  return page;
+}
+
+const text = (page: Page, selector: string) => page.locator(`${GAME} ${selector}`).innerText();
+const highlighted = (page: Page) => page.locator(`${GAME} .choiceActive`).allInnerTexts();
+const key = (page: Page, letter: string) => page.locator(`${GAME} .key[aria-label="${letter}"]`);
+const lastKeys = (page: Page) =>
+  page.evaluate(async () => {
+    await new Promise((done) => setTimeout(done, 20));
+    return (window as unknown as { keys: [string, boolean][] }).keys.splice(0);
+  });
+
+async function typeLetters(page: Page, letters: string) {
+  for (const letter of letters) await page.keyboard.press(letter);
+}
+
+describe('playing rounds', () => {
+  it('wins by keyboard: +100, the overlay, and Enter starts the next round', async () => {
+    const page = await openGame();
+    expect(await text(page, '.prompt')).toBe('das Buch');
+    expect(await text(page, '.answer')).toBe('_ _ _ _');
+    expect(await text(page, '.scoreLine')).toBe('Score: 0 · Fehler: 0/6 (Hint kostet 1 Leben)');
+    expect(await text(page, '.soundSwitch')).toBe('🔇 Sound aus');
+    await page.click(`${GAME} .soundSwitch`);
+    expect(await text(page, '.soundSwitch')).toBe('🔊 Sound an');
+    await page.waitForTimeout(100); // the sound files arrive
+
+    await typeLetters(page, 'bO');
+    expect(await text(page, '.answer')).toBe('B O O _');
+    await page.locator(`${GAME} .stage`).scrollIntoViewIfNeeded();
+    await screenshot(page, 'game-playing');
+    await page.keyboard.press('k');
+    expect(await text(page, '.headline')).toBe('GESCHAFFT!');
+    expect(await text(page, '.solution')).toBe('Das gesuchte Wort war: BOOK');
+    expect(await text(page, '.scoreLine')).toMatch(/^Score: 100 · Fehler: 0\/6/);
+    expect(await page.locator(`${GAME} [role="status"]`).innerText()).toContain('Geschafft!');
+    await page.locator(`${GAME} .resultCard`).scrollIntoViewIfNeeded();
+    await screenshot(page, 'game-won');
+
+    // "correct" three times on one player and "win" on its own, from blobs, at volume 0.9, from the start
+    type Play = { player: string; src: string; volume: number; at: number };
+    const plays = await page.evaluate(() => (window as unknown as { plays: Play[] }).plays);
+    expect(plays).toHaveLength(4);
+    for (const play of plays) expect(play).toMatchObject({ src: expect.stringMatching(/^blob:/), volume: 0.9, at: 0 });
+    expect(new Set(plays.slice(0, 3).map((p) => p.player)).size).toBe(1);
+    expect(plays[3]!.player).not.toBe(plays[0]!.player);
+
+    // after the outcome letters do nothing and keep their default; Enter is taken
+    await page.keyboard.press('x');
+    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 0\/6/);
+    const keysDimmed = () =>
+      page
+        .locator(`${GAME} .key`)
+        .evaluateAll((keys) => keys.every((k) => getComputedStyle(k).opacity === '0.6' && k.getAttribute('aria-disabled') === 'true'));
+    await expect.poll(keysDimmed).toBe(true);
+
+    // the sound switch still has the focus: it takes the Enter, and the round stays over
+    await page.keyboard.press('Enter');
+    expect(await text(page, '.soundSwitch')).toBe('🔇 Sound aus');
+    expect(await text(page, '.headline')).toBe('GESCHAFFT!');
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await page.keyboard.press('Enter');
+    expect(await lastKeys(page)).toEqual([
+      ['b', true],
+      ['O', true],
+      ['k', true],
+      ['x', false],
+      // the Enter the switch consumed never reached the window
+      ['Enter', true],
+    ]);
+    await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
+    expect(await text(page, '.answer')).toBe('_ _ _ _');
+    expect(await text(page, '.scoreLine')).toMatch(/^Score: 100 · Fehler: 0\/6/);
+    expect(await key(page, 'B').getAttribute('aria-disabled')).toBeNull();
+
+    // while playing, Enter, digits and hyphens do nothing and keep their default
+    await typeLetters(page, '1-');
+    await page.keyboard.press('Enter');
+    expect(await lastKeys(page)).toEqual([
+      ['1', false],
+      ['-', false],
+      ['Enter', false],
+    ]);
+    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 0\/6/);
+    await page.context().close();
+  });
+
+  it('loses by on-screen keys with the score floored at 0, and the axe falls', async () => {
+    const page = await openGame();
+    await typeLetters(page, 'bok');
+    await page.keyboard.press('Enter');
+    expect(await text(page, '.scoreLine')).toMatch(/^Score: 100 /);
+
+    for (const letter of 'ACDEF') await key(page, letter).click();
+    expect(await key(page, 'A').getAttribute('class')).toContain('keyUsed');
+    expect(await key(page, 'A').getAttribute('aria-disabled')).toBe('true');
+    expect(await page.locator(`${GAME} .rune`).evaluateAll((runes) => runes.map((r) => getComputedStyle(r).color))).toEqual([
+      ...Array(5).fill('rgb(217, 83, 79)'),
+      'rgb(143, 209, 158)',
+    ]);
+    await key(page, 'G').click();
+    expect(await text(page, '.headline')).toBe('VERLOREN');
+    expect(await text(page, '.solution')).toBe('Das gesuchte Wort war: BOOK');
+    expect(await text(page, '.scoreLine')).toBe('Score: 0 · Fehler: 6/6 (Hint kostet 1 Leben)');
+
+    const axePose = () =>
+      page
+        .locator(`${GAME} .axe`)
+        .evaluateAll((pieces) => pieces.map((p) => `${getComputedStyle(p).translate} ${getComputedStyle(p).rotate}`));
+    await expect.poll(axePose, { timeout: 2000 }).toEqual(['0px 80px 65deg', '0px 80px 65deg']);
+    await page.locator(`${GAME} .resultCard`).scrollIntoViewIfNeeded();
+    await screenshot(page, 'game-lost');
+    await page.locator(`${GAME} .vikingFigure`).evaluate((figure) => figure.scrollIntoView({ block: 'start' }));
+    await screenshot(page, 'game-lost-figure');
+
+    // the overlay takes the presses meant for the buttons and keys beneath it
+    const covered = await page.locator(`${GAME} .actions .rune-button, ${GAME} .key`).evaluateAll((els) =>
+      els.map((el) => {
+        el.scrollIntoView({ block: 'center' });
+        const r = el.getBoundingClientRect();
+        const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return top?.closest('.overlay') !== null;
+      }),
+    );
+    expect(covered).toHaveLength(33);
+    expect(covered.every(Boolean)).toBe(true);
+
+    await page.click(`${GAME} .overlay .rune-button`);
+    await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
+    expect(await page.locator(`${GAME} .axe`).count()).toBe(0);
+    expect(await text(page, '.scoreLine')).toBe('Score: 0 · Fehler: 0/6 (Hint kostet 1 Leben)');
+    await page.context().close();
+  });
+
+  it('a hint uncovers a letter, darkens its key and costs one life', async () => {
+    const page = await openGame();
+    await page.click(`${GAME} .rune-button:has-text("Zeig mir einen Buchstaben")`);
+    expect(await text(page, '.answer')).toBe('B _ _ _');
+    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 1\/6/);
+    const b = key(page, 'B');
+    expect(await b.evaluate((k) => getComputedStyle(k).backgroundColor)).toBe('rgb(59, 42, 30)');
+    expect(await b.getAttribute('aria-disabled')).toBe('true');
+    expect(await key(page, 'K').evaluate((k) => getComputedStyle(k).backgroundColor)).toBe('rgb(138, 90, 59)');
+    await page.context().close();
+  });
+});
+
+describe('settings on the game screen', () => {
+  it('highlights the defaults on a first run and the stored settings otherwise', async () => {
+    const first = await openGame();
+    expect(await highlighted(first)).toEqual(['DE→EN', 'Alle', '6']);
+    await first.context().close();
+
+    const page = await openGame({ settings: { name: 'Ole', direction: 'EN→DE', category: 'Tiere', maxFails: 3 } });
+    expect(await highlighted(page)).toEqual(['EN→DE', 'Tiere', '3']);
+    expect(await text(page, '.prompt')).toBe('cat');
+    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 0\/3 /);
+    expect(await page.locator(`${GAME} .rune`).count()).toBe(3);
+    await page.context().close();
+  });
+
+  it('every category can be pressed inside the card at a narrow width', async () => {
+    const page = await openGame();
+    await page.setViewportSize({ width: 420, height: 600 });
+    const card = await page.locator(`${GAME} .settingsCard`).boundingBox();
+    const choices = await page.locator(`${GAME} .settingsCard .choice`).evaluateAll((els) =>
+      els.map((el) => {
+        const r = el.getBoundingClientRect();
+        return { left: r.left, right: r.right };
+      }),
+    );
+    for (const choice of choices) {
+      expect(choice.left).toBeGreaterThanOrEqual(card!.x);
+      expect(choice.right).toBeLessThanOrEqual(card!.x + card!.width);
+    }
+    await page.click(`${GAME} .choice:has-text("Wetter")`);
+    expect(await highlighted(page)).toContain('Wetter');
+    await page.context().close();
+  });
+
+  it('a selection while the overlay shows stores the record and starts a new round', async () => {
+    const page = await openGame({ settings: { name: 'Ole' } });
+    await typeLetters(page, 'bok');
+    await page.click(`${GAME} .choice:has-text("EN→DE")`);
+    await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
+    expect(await highlighted(page)).toEqual(['EN→DE', 'Alle', '6']);
+    expect(await text(page, '.prompt')).toBe('book');
+    expect(await text(page, '.scoreLine')).toMatch(/^Score: 100 · Fehler: 0\/6/);
+    expect(await page.evaluate(() => localStorage.getItem('rw2_settings'))).toBe(
+      '{"name":"Ole","direction":"EN→DE","category":"Alle","maxFails":6}',
+    );
+
+    // the highlighted value again: stored again, and a fresh round
+    await page.keyboard.press('x');
+    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 1\/6/);
+    await page.click(`${GAME} .choice:has-text("Alle")`);
+    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 0\/6/);
+    await page.context().close();
+  });
+});
+
+describe('ending a game', () => {
+  it('files the score, shows the highscores over the game, ignores typing there and comes back to the same game', async () => {
+    const page = await openGame({ settings: { name: 'Ole' } });
+    await typeLetters(page, 'bok');
+    await page.keyboard.press('Enter');
+    await typeLetters(page, 'bx');
+    const before = { answer: await text(page, '.answer'), score: await text(page, '.scoreLine') };
+    expect(before).toEqual({ answer: 'B _ _ _', score: 'Score: 100 · Fehler: 1/6 (Hint kostet 1 Leben)' });
+
+    await page.click(`${GAME} .rune-button:has-text("Spiel beenden")`);
+    const highscores = page.locator('.stack-entry[data-route="highscore"]');
+    await highscores.locator('.row').first().waitFor();
+    expect(await highscores.locator('.row .name').allInnerTexts()).toEqual(['Ole']);
+    expect(await highscores.locator('.row .score').allInnerTexts()).toEqual(['100']);
+
+    // the covered game hears nothing
+    await typeLetters(page, 'okqwe');
+    await page.keyboard.press('Enter');
+    expect((await lastKeys(page)).slice(-6).every(([, prevented]) => !prevented)).toBe(true);
+
+    await highscores.locator('.header-back').click();
+    await page.locator(GAME).waitFor({ state: 'visible' });
+    expect(await text(page, '.answer')).toBe(before.answer);
+    expect(await text(page, '.scoreLine')).toBe(before.score);
+
+    // the game goes on, and ending it again files a second entry
+    await page.keyboard.press('o');
+    expect(await text(page, '.answer')).toBe('B O O _');
+    await page.click(`${GAME} .rune-button:has-text("Spiel beenden")`);
+    await highscores.locator('.row').nth(1).waitFor();
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('rw2_highscores')!));
+    expect(stored.map((e: { name: string; score: number }) => [e.name, e.score])).toEqual([
+      ['Ole', 100],
+      ['Ole', 100],
+    ]);
+    await page.context().close();
+  });
+});
+
+describe('motion', () => {
+  const flameLooks = (page: Page) =>
+    page.locator(`${GAME} .flame`).evaluateAll((flames) => flames.map((f) => `${f.style.transform} ${f.style.opacity}`));
+
+  it('the flames flicker from frame to frame', async () => {
+    const page = await openGame();
+    const first = await flameLooks(page);
+    await page.waitForTimeout(250);
+    expect(await flameLooks(page)).not.toEqual(first);
+    await page.context().close();
+  });
+
+  it('reduced motion holds the flames still and puts the axe straight at its end pose', async () => {
+    const page = await openGame({ reducedMotion: true });
+    const first = await flameLooks(page);
+    await page.waitForTimeout(250);
+    expect(await flameLooks(page)).toEqual(first);
+    await typeLetters(page, 'acdefg');
+    const pose = await page
+      .locator(`${GAME} .axe`)
+      .evaluateAll((pieces) => pieces.map((p) => `${getComputedStyle(p).translate} ${getComputedStyle(p).rotate}`));
+    expect(pose).toEqual(['0px 80px 65deg', '0px 80px 65deg']);
+    await page.context().close();
+  });
+});
