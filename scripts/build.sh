@@ -9,5 +9,5 @@ if [ ! -f CMakeLists.txt ]; then
   echo "The desktop host is not built yet: the UI is in web-dist/, but there is no program to start." >&2
   exit 1
 fi
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DRW2_BUILD_TESTS=OFF "$@" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

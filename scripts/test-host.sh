@@ -11,7 +11,7 @@ ctest --test-dir build/test --output-on-failure -j1
 
 if command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW2_FUZZ=ON -DRW2_BUILD_TESTS=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW2_FUZZ=ON -DRW2_BUILD_TESTS=OFF -DRW2_BUILD_UI=OFF >/dev/null
   cmake --build build/fuzz -j"$jobs" --target rw2_fuzz_request
   ctest --test-dir build/fuzz --output-on-failure -R fuzz
 else
