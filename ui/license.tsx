@@ -15,8 +15,17 @@ const styles = {
     backgroundColor: COLORS.ground,
   },
   // three wide to four high, as wide as the content allows up to 1024
-  frame: { flex: '0 0 auto', width: '100%', maxWidth: 1024, aspectRatio: '3 / 4' },
-  image: { display: 'block', width: '100%', height: '100%', objectFit: 'contain', objectPosition: 'center' },
+  frame: { position: 'relative', flex: '0 0 auto', width: '100%', maxWidth: 1024, aspectRatio: '3 / 4' },
+  // placed, so the picture's own proportions cannot stretch the frame
+  image: {
+    position: 'absolute',
+    top: 0,
+    left: 0,
+    width: '100%',
+    height: '100%',
+    objectFit: 'contain',
+    objectPosition: 'center',
+  },
 } satisfies StyleRecord;
 
 /** The terms of use as one picture, shown whole. */

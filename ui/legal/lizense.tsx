@@ -45,6 +45,9 @@ function Link({ onPress, children }: { onPress: () => void; children: ComponentC
   );
 }
 
+// the link takes only its text's width, so the hand shows over the word alone
+const ownWidth = { width: 'fit-content', marginLeft: 'auto', marginRight: 'auto' } as const;
+
 /** Lines of a paragraph, each opened by a bold lead-in and closed by a line break. */
 function LeadLines({ lines }: { lines: ReadonlyArray<readonly [lead: string, text: string]> }) {
   return (
@@ -168,7 +171,7 @@ export default function LicenceTextPage() {
           <div class="centerSmall" style={styles.centerSmall}>
             {copyrightLine(year)}
           </div>
-          <Touchable name="centerSmall link" focusable={false} onPress={back} style={{ ...styles.centerSmall, ...styles.link }}>
+          <Touchable name="centerSmall link" focusable={false} onPress={back} style={{ ...styles.centerSmall, ...styles.link, ...ownWidth }}>
             Zurück
           </Touchable>
         </div>
