@@ -12,10 +12,10 @@ const bundleKey = `/bundles/entry-${digest}.js`;
 renameSync(built, join(dist, bundleKey));
 
 const indexPath = join(dist, 'index.html');
-const html = readFileSync(indexPath, 'utf8').replace(
-  /<script\b[^>]*\bsrc="\/bundles\/entry\.js"[^>]*><\/script>/,
-  `<script defer src="${bundleKey}"></script>`,
-);
+// the start page loads the bundle from the end of its body, after the root element
+const html = readFileSync(indexPath, 'utf8')
+  .replace(/\n?[ \t]*<script\b[^>]*\bsrc="\/bundles\/entry\.js"[^>]*><\/script>/, '')
+  .replace(/(\n?)([ \t]*)<\/body>/, `$1$2  <script defer src="${bundleKey}"></script>\n$2</body>`);
 if (!html.includes(bundleKey)) throw new Error('start page does not reference the script bundle');
 writeFileSync(indexPath, html);
 

@@ -38,6 +38,16 @@ const visibleTitle = (page: Page) => page.locator('.stack-entry:visible h1.heade
 const backControl = (page: Page) => page.locator('.stack-entry:visible').getByRole('button', { name: 'Go back' });
 
 describe('start', () => {
+  it('is served a start page that loads the bundle deferred, after the root element', async () => {
+    const html = await (await fetch(server.url + '/index.html')).text();
+    expect(html).toContain('<html lang="en">');
+    expect(html).toContain('<title>Rabenwort 2.0 – Wikinger</title>');
+    expect(html).toContain('content="width=device-width, initial-scale=1, shrink-to-fit=no"');
+    expect(html).toContain('<link rel="icon" href="/favicon.ico" />');
+    const body = html.slice(html.indexOf('<body>'));
+    expect(body).toMatch(/<noscript>[^<]+<\/noscript>\s*<div id="root"><\/div>\s*<script defer src="\/bundles\/entry-[0-9a-f]{32}\.js"><\/script>\s*<\/body>/);
+  });
+
   it('opens on the home screen alone, without a header bar', async () => {
     const page = await open('/');
     expect(await stackOf(page)).toEqual({ routes: ['index'], shown: ['index'] });
