@@ -45,3 +45,16 @@ png_rgba "$SRC/logo.svg" 2048 2048 "$OUT/logo.png"
 render "$SRC/bg_viking.svg" 2560 1440 "$TMP/viking.png"
 convert "$TMP/viking.png" -paint 3 -strip -background black -alpha remove -alpha off \
   -sampling-factor 2x2 -quality 82 -interlace JPEG "$OUT/bg_viking.jpg"
+
+# Program icons: one drawing at every size, and the Windows icon group from them.
+for size in 16 32 64 128 256 512; do
+  png_rgba "$SRC/icon.svg" "$size" "$size" "$ICONS/icon_$size.png"
+done
+# the 256 image is kept as PNG inside the icon, as Windows allows, to keep it small
+icotool -c -o "$ICONS/icon.ico" "$ICONS"/icon_{16,32,64,128}.png -r "$ICONS/icon_256.png"
+
+# Page icon from the same drawing.
+for size in 16 32 48; do
+  png_rgba "$SRC/icon.svg" "$size" "$size" "$TMP/fav_$size.png"
+done
+icotool -c -o "$OUT/favicon.ico" "$TMP"/fav_{16,32,48}.png
