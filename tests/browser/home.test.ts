@@ -80,6 +80,28 @@ describe('layout', () => {
     await page.context().close();
   });
 
+  it('wraps a label too long for its button, which grows taller and stays as wide as the card', async () => {
+    const page = await home({ width: 260, height: 600 });
+    const buttons = await boxOf(page, '.card .rune-button');
+    const label = await page.locator('.rune-button', { hasText: 'Einstellungen' }).evaluate((el) => {
+      const range = document.createRange();
+      range.selectNodeContents(el);
+      const lines = new Map<number, { left: number; right: number }>();
+      for (const r of range.getClientRects()) {
+        const line = lines.get(Math.round(r.top)) ?? { left: r.left, right: r.right };
+        lines.set(Math.round(r.top), { left: Math.min(line.left, r.left), right: Math.max(line.right, r.right) });
+      }
+      const button = el.getBoundingClientRect();
+      // the letter spacing trails each line by 1
+      const offCentre = [...lines.values()].map((l) => Math.abs(l.left - button.left - (button.right - l.right)));
+      return { lines: lines.size, centred: offCentre.every((d) => d <= 2) };
+    });
+    expect(buttons.map((b) => b.width)).toEqual([182, 182, 182, 182]);
+    expect(label).toEqual({ lines: 2, centred: true });
+    expect(buttons[2]!.height).toBeGreaterThan(buttons[0]!.height + 15);
+    await page.context().close();
+  });
+
   it('centres the column vertically when the window is tall enough', async () => {
     const page = await home({ width: 900, height: 1200 });
     const [logoWrap] = await boxOf(page, '.logoWrap');

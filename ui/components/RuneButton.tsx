@@ -17,6 +17,8 @@ const box = {
   margin: '6px 0',
   textAlign: 'center',
   boxSizing: 'border-box',
+  // a long label makes the button taller, never squeezed by its column
+  flexShrink: 0,
 } as const;
 
 const label = {
@@ -25,6 +27,8 @@ const label = {
   fontWeight: 700,
   letterSpacing: 1,
   fontFamily: FONTS.runeButton,
+  // a single word wider than a very narrow button breaks rather than spilling out
+  overflowWrap: 'break-word',
 } as const;
 
 /** The themed push button. */
