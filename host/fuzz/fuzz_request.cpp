@@ -50,7 +50,9 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool is_valid_utf8(const std::string& text) { return rw2::sanitize_utf8(text) == text; }
+bool is_valid_utf8(const std::string& text) {
+    return rw2::sanitize_utf8(text) == text;
+}
 
 }  // namespace
 

@@ -17,8 +17,8 @@ struct AppConfig {
     std::string_view version;
     std::string_view identifier;  // names the profile folder
     WindowConfig main_window;
-    std::string_view scheme;          // private content scheme
-    std::string_view content_origin;  // "<scheme>://localhost", the same on every run
+    std::string_view scheme;             // private content scheme
+    std::string_view content_origin;     // "<scheme>://localhost", the same on every run
     std::string_view dev_server_origin;  // development builds load the UI from here
     // Addresses starting with this prefix may be handed to the system's browser.
     std::string_view maker_website;

@@ -16,34 +16,58 @@ bool has_at(Bytes bytes, std::size_t offset, std::string_view magic) {
                       [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
 }
 
-bool starts_with(Bytes bytes, std::string_view magic) { return has_at(bytes, 0, magic); }
+bool starts_with(Bytes bytes, std::string_view magic) {
+    return has_at(bytes, 0, magic);
+}
 
-char upper(std::uint8_t c) { return static_cast<char>(std::toupper(c)); }
+char upper(std::uint8_t c) {
+    return static_cast<char>(std::toupper(c));
+}
 
 // HTML is recognised by a leading tag (after white space), compared without regard to case,
 // and followed by a space or ">".
 bool looks_like_html(Bytes bytes) {
-    static constexpr std::array<std::string_view, 17> kTags = {
-        "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
-        "<A", "<STYLE", "<TITLE", "<B", "<BODY", "<BR", "<P", "<!--"};
+    static constexpr std::array<std::string_view, 17> kTags = {"<!DOCTYPE HTML",
+                                                               "<HTML",
+                                                               "<HEAD",
+                                                               "<SCRIPT",
+                                                               "<IFRAME",
+                                                               "<H1",
+                                                               "<DIV",
+                                                               "<FONT",
+                                                               "<TABLE",
+                                                               "<A",
+                                                               "<STYLE",
+                                                               "<TITLE",
+                                                               "<B",
+                                                               "<BODY",
+                                                               "<BR",
+                                                               "<P",
+                                                               "<!--"};
     std::size_t start = 0;
-    while (start < bytes.size() && std::string_view(" \t\n\f\r").find(static_cast<char>(
-                                       bytes[start])) != std::string_view::npos) {
+    while (start < bytes.size() &&
+           std::string_view(" \t\n\f\r").find(static_cast<char>(bytes[start])) !=
+               std::string_view::npos) {
         ++start;
     }
     for (std::string_view tag : kTags) {
         const std::size_t end = start + tag.size();
         if (end >= bytes.size()) continue;
         bool same = true;
-        for (std::size_t i = 0; i < tag.size() && same; ++i) same = upper(bytes[start + i]) == tag[i];
+        for (std::size_t i = 0; i < tag.size() && same; ++i)
+            same = upper(bytes[start + i]) == tag[i];
         if (same && (bytes[end] == ' ' || bytes[end] == '>')) return true;
     }
     return false;
 }
 
-bool is_iso_media(Bytes bytes) { return has_at(bytes, 4, "ftyp"); }
+bool is_iso_media(Bytes bytes) {
+    return has_at(bytes, 4, "ftyp");
+}
 
-bool has_brand(Bytes bytes, std::string_view brand) { return has_at(bytes, 8, brand); }
+bool has_brand(Bytes bytes, std::string_view brand) {
+    return has_at(bytes, 8, brand);
+}
 
 }  // namespace
 
@@ -77,7 +101,10 @@ std::optional<std::string_view> sniff_media_type(Bytes b) {
     if (starts_with(b, "7z\xBC\xAF\x27\x1C"sv)) return "application/x-7z-compressed";
     if (starts_with(b, "Rar!\x1A\x07"sv)) return "application/vnd.rar";
     if (starts_with(b, "BZh")) return "application/x-bzip2";
-    if (starts_with(b, "\xFD" "7zXZ\0"sv)) return "application/x-xz";
+    if (starts_with(b,
+                    "\xFD"
+                    "7zXZ\0"sv))
+        return "application/x-xz";
     if (starts_with(b, "\x28\xB5\x2F\xFD"sv)) return "application/zstd";
     if (has_at(b, 257, "ustar")) return "application/x-tar";
     if (starts_with(b, "\0asm"sv)) return "application/wasm";

@@ -43,9 +43,8 @@ Response handle_request(const ResourceTable& table, std::string_view address,
         response.body.assign(message.begin(), message.end());
     } else {
         if (found->key.ends_with(".html")) {
-            const std::string text = sanitize_utf8(
-                std::string_view(reinterpret_cast<const char*>(found->bytes.data()),
-                                 found->bytes.size()));
+            const std::string text = sanitize_utf8(std::string_view(
+                reinterpret_cast<const char*>(found->bytes.data()), found->bytes.size()));
             found->bytes.assign(text.begin(), text.end());
         }
         const std::string path = sanitize_utf8(percent_decode(raw_path));

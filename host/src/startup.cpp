@@ -66,7 +66,8 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
             },
         .decide_navigation =
             [origin, website](std::string_view a) { return decide_navigation(a, origin, website); },
-        .decide_new_window = [website](std::string_view a) { return decide_new_window(a, website); },
+        .decide_new_window =
+            [website](std::string_view a) { return decide_new_window(a, website); },
         .automation = options.automation,
     };
     try {

@@ -21,9 +21,8 @@ TEST(AppContext, CarriesConfigurationTableAndWindowIcon) {
     MemoryTable resources, icons;
     resources.add("/index.html", "<html></html>").add("/favicon.ico", "ico");
     icons.add("/icon_16.png", png_header(16, 16));
-    const AppContext context =
-        build_app_context(kAppConfig, {.resources = resources.table().entries(),
-                                       .icons = icons.table().entries()});
+    const AppContext context = build_app_context(
+        kAppConfig, {.resources = resources.table().entries(), .icons = icons.table().entries()});
     EXPECT_EQ(context.config->main_window.title, "Rabenwort 2 \xE2\x80\x93 Nebelfjord");
     EXPECT_TRUE(context.resources.find("/favicon.ico"));
     EXPECT_EQ(testing::as_text(context.window_icon_png), png_header(16, 16));
@@ -38,9 +37,12 @@ TEST(AppContext, RefusesUnusableEmbeddedData) {
         {"no icon", [](MemoryTable&, MemoryTable&) {}},
         {"icon of the wrong size",
          [](MemoryTable&, MemoryTable& i) { i.add("/icon_16.png", png_header(32, 32)); }},
-        {"icon that is no PNG", [](MemoryTable&, MemoryTable& i) { i.add("/icon_16.png", "GIF89a"); }},
+        {"icon that is no PNG",
+         [](MemoryTable&, MemoryTable& i) { i.add("/icon_16.png", "GIF89a"); }},
         {"icon stream corrupt",
-         [](MemoryTable&, MemoryTable& i) { i.add_stream("/icon_16.png", {1, 2, 3}); }},
+         [](MemoryTable&, MemoryTable& i) {
+             i.add_stream("/icon_16.png", {1, 2, 3});
+         }},
         {"key outside the root",
          [](MemoryTable& r, MemoryTable& i) {
              r.add("index.html", "x");

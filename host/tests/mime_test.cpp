@@ -8,7 +8,9 @@
 namespace rw2 {
 namespace {
 
-std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 struct SniffCase {
     std::string bytes;
@@ -28,7 +30,9 @@ TEST(SniffMediaType, RecognisesLeadingSignatures) {
         {"OggS\0"s, "audio/ogg"},
         {"RIFF\0\0\0\0WAVEfmt "s, "audio/x-wav"},
         {"RIFF\0\0\0\0WEBPVP8 "s, "image/webp"},
-        {"\0\0\0\x18" "ftypmp42"s, "video/mp4"},
+        {"\0\0\0\x18"
+         "ftypmp42"s,
+         "video/mp4"},
         {"PK\x03\x04", "application/zip"},
         {"%PDF-1.7", "application/pdf"},
         {"wOF2", "font/woff2"},

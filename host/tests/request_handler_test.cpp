@@ -90,7 +90,10 @@ TEST_F(FixtureSite, AnswersEveryRequestFromTheTableWithTheStartPageAsFallback) {
         {"/notes.txt", "notes.txt", "text/plain"},
         {"/LICENSE", "LICENSE", "application/octet-stream"},
         {"/page.xyz", "page.xyz", "text/html"},
-        {"/%C3%BCbung.txt", "\xC3\xBC" "bung.txt", "text/plain"},
+        {"/%C3%BCbung.txt",
+         "\xC3\xBC"
+         "bung.txt",
+         "text/plain"},
         {"/a%20b.txt", "a b.txt", "text/plain"},
         // traversal attempts and hostile input only ever reach the table
         {"/../../etc/passwd", "index.html", "text/html"},

@@ -76,7 +76,8 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, OpensTheConfiguredWindowWithTheWebViewOnTheContentOrigin) {
     std::size_t stack = 0;
     StartOptions options;
-    options.run_on_thread = [&](std::size_t size, const char* name, const std::function<void()>& f) {
+    options.run_on_thread = [&](std::size_t size, const char* name,
+                                const std::function<void()>& f) {
         stack = size;
         return run_on_thread(size, name, f);
     };
@@ -139,13 +140,20 @@ TEST_F(Startup, FatalFailuresEndWith101AndAMessage) {
          {}},
         {"context",
          [](Startup& s, StartOptions&) { s.icons = MemoryTable(); },
-         "the application context failed during its creation: window icon missing", {}},
-        {"display", [](Startup& s, StartOptions&) { s.platform.has_display = false; },
-         "no display", {"display"}},
-        {"window", [](Startup& s, StartOptions&) { s.platform.window_fails = true; },
-         "failed to run the application: window refused", {"display", "window"}},
-        {"web view", [](Startup& s, StartOptions&) { s.platform.view_unavailable = true; },
-         "Failed to setup app: no runtime", {"display", "window", "view", "dialog"}},
+         "the application context failed during its creation: window icon missing",
+         {}},
+        {"display",
+         [](Startup& s, StartOptions&) { s.platform.has_display = false; },
+         "no display",
+         {"display"}},
+        {"window",
+         [](Startup& s, StartOptions&) { s.platform.window_fails = true; },
+         "failed to run the application: window refused",
+         {"display", "window"}},
+        {"web view",
+         [](Startup& s, StartOptions&) { s.platform.view_unavailable = true; },
+         "Failed to setup app: no runtime",
+         {"display", "window", "view", "dialog"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,8 +69,9 @@ std::map<std::string, Cached> previous_streams(const std::string& prefix) {
         fields.get();
         std::getline(fields, key);
         if (offset + size > blob.size()) continue;
-        cache[key] = {digest, raw_size,
-                      std::vector<std::uint8_t>(blob.begin() + offset, blob.begin() + offset + size)};
+        cache[key] = {
+            digest, raw_size,
+            std::vector<std::uint8_t>(blob.begin() + offset, blob.begin() + offset + size)};
     }
     return cache;
 }
@@ -149,7 +150,8 @@ int run(int argc, char** argv) {
     std::sort(inputs.begin(), inputs.end(),
               [](const InputFile& a, const InputFile& b) { return a.key < b.key; });
     for (std::size_t i = 1; i < inputs.size(); ++i) {
-        if (inputs[i].key == inputs[i - 1].key) throw std::runtime_error("repeated key " + inputs[i].key);
+        if (inputs[i].key == inputs[i - 1].key)
+            throw std::runtime_error("repeated key " + inputs[i].key);
     }
 
     const auto cache = previous_streams(prefix);
@@ -159,23 +161,23 @@ int run(int argc, char** argv) {
     std::mutex failure_lock;
     const auto worker = [&] {
         for (std::size_t i = next++; i < inputs.size(); i = next++) try {
-            const auto raw = read_file(inputs[i].path);
-            PackedFile& out = packed[i];
-            out.key = inputs[i].key;
-            out.raw_size = raw.size();
-            out.digest = digest_of(raw);
-            const auto hit = cache.find(out.key);
-            if (hit != cache.end() && hit->second.digest == out.digest &&
-                hit->second.raw_size == out.raw_size) {
-                out.compressed = hit->second.compressed;
-                ++reused;
-            } else {
-                out.compressed = compress(raw);
+                const auto raw = read_file(inputs[i].path);
+                PackedFile& out = packed[i];
+                out.key = inputs[i].key;
+                out.raw_size = raw.size();
+                out.digest = digest_of(raw);
+                const auto hit = cache.find(out.key);
+                if (hit != cache.end() && hit->second.digest == out.digest &&
+                    hit->second.raw_size == out.raw_size) {
+                    out.compressed = hit->second.compressed;
+                    ++reused;
+                } else {
+                    out.compressed = compress(raw);
+                }
+            } catch (const std::exception& e) {
+                const std::lock_guard lock(failure_lock);
+                failure = e.what();
             }
-        } catch (const std::exception& e) {
-            const std::lock_guard lock(failure_lock);
-            failure = e.what();
-        }
     };
     // At most two compressing threads: the build machines are shared.
     std::vector<std::thread> threads;

@@ -37,7 +37,8 @@ std::vector<InputFile> files_below(const std::filesystem::path& folder) {
     std::vector<InputFile> files;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
         if (!item.is_regular_file()) continue;
-        files.push_back({"/" + item.path().lexically_relative(folder).generic_string(), item.path()});
+        files.push_back(
+            {"/" + item.path().lexically_relative(folder).generic_string(), item.path()});
     }
     std::sort(files.begin(), files.end(),
               [](const InputFile& a, const InputFile& b) { return a.key < b.key; });

@@ -40,9 +40,9 @@ class GtkPlatform final : public Platform {
             std::string(g_get_user_data_dir()) + G_DIR_SEPARATOR_S + spec.profile_name;
         const std::string cache_dir =
             std::string(g_get_user_cache_dir()) + G_DIR_SEPARATOR_S + spec.profile_name;
-        GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
-            "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
-            nullptr));
+        GObjectPtr<WebKitWebsiteDataManager> data_manager(
+            webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                            "base-cache-directory", cache_dir.c_str(), nullptr));
         context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
         if (!context_) throw WebViewUnavailable("the web context could not be created");
         webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
@@ -61,10 +61,10 @@ class GtkPlatform final : public Platform {
             "enable-html5-local-storage", TRUE, "enable-javascript", TRUE, nullptr);
         GObjectPtr<WebKitWebsitePolicies> policies(
             webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
-        GtkWidget* widget = GTK_WIDGET(g_object_new(
-            WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
-            "website-policies", policies.get(), "is-controlled-by-automation",
-            spec.automation ? TRUE : FALSE, nullptr));
+        GtkWidget* widget = GTK_WIDGET(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
+                         "website-policies", policies.get(), "is-controlled-by-automation",
+                         spec.automation ? TRUE : FALSE, nullptr));
         g_object_unref(settings);
         if (!widget || !WEBKIT_IS_WEB_VIEW(widget)) {
             throw WebViewUnavailable("the web view could not be created");
@@ -145,7 +145,8 @@ class GtkPlatform final : public Platform {
 
     static void on_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
         auto* self = static_cast<GtkPlatform*>(self_pointer);
-        auto* response = new Response(self->spec_.handle_request(webkit_uri_scheme_request_get_uri(request)));
+        auto* response =
+            new Response(self->spec_.handle_request(webkit_uri_scheme_request_get_uri(request)));
         GBytes* bytes = g_bytes_new_with_free_func(
             response->body.data(), response->body.size(),
             [](gpointer r) { delete static_cast<Response*>(r); }, response);
@@ -225,6 +226,8 @@ class GtkPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_gtk_platform() { return std::make_unique<GtkPlatform>(); }
+std::unique_ptr<Platform> make_gtk_platform() {
+    return std::make_unique<GtkPlatform>();
+}
 
 }  // namespace rw2

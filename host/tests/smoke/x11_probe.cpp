@@ -92,7 +92,8 @@ bool wait_until(double timeout_s, const auto& done) {
 
 int find(Display* display, const std::string& title, double timeout_s) {
     std::optional<Window> window;
-    if (!wait_until(timeout_s, [&] { return (window = find_window(display, title)).has_value(); })) {
+    if (!wait_until(timeout_s,
+                    [&] { return (window = find_window(display, title)).has_value(); })) {
         std::fprintf(stderr, "no window titled \"%s\" appeared\n", title.c_str());
         return 1;
     }
