@@ -58,3 +58,49 @@ for size in 16 32 48; do
   png_rgba "$SRC/icon.svg" "$size" "$size" "$TMP/fav_$size.png"
 done
 icotool -c -o "$OUT/favicon.ico" "$TMP"/fav_{16,32,48}.png
+
+# Sound effects, synthesised with sox (-R: repeatable noise) and encoded as CBR MP3.
+sfx() { sox -R -V1 "$@"; }
+W="$TMP/sfx"
+mkdir -p "$W"
+
+# correct: a bright two-note pluck with a faint bell on top
+sfx -n -r 48000 -c 1 "$W/c1.wav" synth 0.9 pluck E6 fade p 0 0.9 0.85
+sfx -n -r 48000 -c 1 "$W/c2.wav" synth 0.83 pluck B6 fade p 0 0.83 0.78 pad 0.07 0
+sfx -n -r 48000 -c 1 "$W/c3.wav" synth 0.9 sine E7 fade p 0.002 0.35 0.33 vol 0.15
+sfx -m "$W"/c{1,2,3}.wav -c 2 "$W/correct.wav" remix 1 1 delay 0 0.006 \
+  reverb 25 40 60 100 0 0 gain -n -1 trim 0 0.9 fade p 0 0.9 0.15
+
+# wrong: a low thud, a short knock and a rumble that dies away
+sfx -n -r 44100 -c 1 "$W/w1.wav" synth 3.3 sine 90-32 fade p 0.003 3.3 3.1 gain -6
+sfx -n -r 44100 -c 1 "$W/w2.wav" synth 0.5 sine 190-80 fade p 0.002 0.5 0.48 gain -3
+sfx -n -r 44100 -c 1 "$W/w3.wav" synth 3.3 brownnoise lowpass 420 lowpass 420 tremolo 7 40 \
+  fade q 0.02 3.3 3.25 gain -3
+sfx -n -r 44100 -c 1 "$W/w4.wav" synth 0.09 pinknoise lowpass 1200 fade p 0.001 0.09 0.085 gain -6
+sfx -m "$W"/w{1,2,3,4}.wav -c 2 "$W/wrong.wav" remix 1 1 delay 0 0.011 \
+  reverb 40 50 100 100 20 0 gain -n -1 trim 0 3.3 fade p 0 3.3 1.6
+
+# win: a short brass fanfare G4 C5 E5 G5
+horn_note() { # out length note release start
+  sfx -n -r 44100 -c 1 "$1" synth "$2" sawtooth "$3" sawtooth "$3" remix 1,2 vol 0.45 overdrive 3 \
+    lowpass 2400 lowpass 2800 fade p 0.015 "$2" "$4" pad "$5" 0
+}
+horn_note "$W/f1.wav" 0.16 G4 0.05 0
+horn_note "$W/f2.wav" 0.16 C5 0.05 0.16
+horn_note "$W/f3.wav" 0.16 E5 0.05 0.32
+horn_note "$W/f4.wav" 1.02 G5 0.6 0.48
+sfx -n -r 44100 -c 1 "$W/f5.wav" synth 1.02 sine C6 tremolo 6 30 fade p 0.05 1.02 0.6 vol 0.18 pad 0.48 0
+sfx -m "$W"/f{1,2,3,4,5}.wav "$W/win.wav" reverb 30 50 60 100 0 -2 gain -n -1 trim 0 1.5 fade p 0 1.5 0.2
+
+# lose: a horn falling an octave and more, over a low drone
+sfx -n -r 44100 -c 1 "$W/l1.wav" synth 1.8 sawtooth 330-150 sawtooth 332-151 remix 1,2 vol 0.45 \
+  lowpass 1400 lowpass 1600 tremolo 5.5 25 fade p 0.06 1.8 1.1
+sfx -n -r 44100 -c 1 "$W/l2.wav" synth 1.8 square 165-75 lowpass 500 fade p 0.06 1.8 1.1 vol 0.4
+sfx -m "$W"/l{1,2}.wav -c 2 "$W/lose.wav" remix 1 1 delay 0 0.009 \
+  reverb 35 50 80 100 10 -2 gain -n -1 trim 0 1.8 fade p 0 1.8 0.3
+
+mp3() { lame --quiet --noreplaygain -q 2 --cbr "$@"; }
+mp3 -b 160 -m j --resample 24 "$W/correct.wav" "$OUT/sfx/correct.mp3"
+mp3 -b 256 -m j --resample 44.1 "$W/wrong.wav" "$OUT/sfx/wrong.mp3"
+mp3 -b 256 -m m --resample 44.1 "$W/win.wav" "$OUT/sfx/win.mp3"
+mp3 -b 256 -m j --resample 44.1 "$W/lose.wav" "$OUT/sfx/lose.mp3"
