@@ -135,7 +135,6 @@ std::string_view media_type_for_extension(std::string_view path) {
     if (ext == "ico") return "image/vnd.microsoft.icon";
     if (ext == "json") return "application/json";
     if (ext == "jsonld") return "application/ld+json";
-    if (ext == "mp3") return "audio/mpeg";
     if (ext == "mp4") return "video/mp4";
     if (ext == "rtf") return "application/rtf";
     if (ext == "svg") return "image/svg+xml";
@@ -151,8 +150,7 @@ std::string_view choose_media_type(Bytes bytes, std::string_view path) {
             return s == std::tolower(static_cast<unsigned char>(p));
         });
     };
-    // Every sound is MPEG audio, whatever its frame header looks like (MPEG-2 files included).
-    if (ends_with(".svg") || ends_with(".mp3")) return media_type_for_extension(path);
+    if (ends_with(".svg")) return media_type_for_extension(path);
     if (const auto sniffed = sniff_media_type(bytes)) return *sniffed;
     return media_type_for_extension(path);
 }

@@ -13,7 +13,8 @@ std::optional<std::string_view> sniff_media_type(std::span<const std::uint8_t> b
 // Media type from the text after the last "." of the path.
 std::string_view media_type_for_extension(std::string_view path);
 
-// The Content-Type a response carries for these bytes requested under this path.
+// Media type of these bytes requested under this path: SVG by extension, then by signature,
+// then by extension.
 std::string_view choose_media_type(std::span<const std::uint8_t> bytes, std::string_view path);
 
 }  // namespace rw2

@@ -48,7 +48,10 @@ Response handle_request(const ResourceTable& table, std::string_view address,
             found->bytes.assign(text.begin(), text.end());
         }
         const std::string path = sanitize_utf8(percent_decode(raw_path));
-        response.content_type = std::string(choose_media_type(found->bytes, path));
+        // Every sound is MPEG audio, also the MPEG-2 files that no signature reveals.
+        response.content_type = found->key.ends_with(".mp3")
+                                    ? "audio/mpeg"
+                                    : std::string(choose_media_type(found->bytes, path));
         response.body = std::move(found->bytes);
     }
     response.headers.emplace_back("Content-Type", response.content_type);

@@ -85,6 +85,7 @@ TEST_F(FixtureSite, AnswersEveryRequestFromTheTableWithTheStartPageAsFallback) {
          "assets/assets/sfx/win.4055ba7582daa78ae8feb8a64c7ce8a9.mp3", "audio/mpeg"},
         {"/assets/assets/sfx/wrong.1506875cd2b698b595dcfcfa73fcd3b5.mp3",
          "assets/assets/sfx/wrong.1506875cd2b698b595dcfcfa73fcd3b5.mp3", "audio/mpeg"},
+        {"/assets/assets/sfx/missing.mp3", "index.html", "text/html"},
         {"/styles/site.css", "styles/site.css", "text/css"},
         {"/picture.svg", "picture.svg", "image/svg+xml"},
         {"/notes.txt", "notes.txt", "text/plain"},
