@@ -35,8 +35,9 @@ export default function RootLayout() {
       },
       back() {
         if (stack.current.entries.length < 2) return;
-        show(popEntries(stack.current));
-        mirror.steppedBack(1);
+        const next = popEntries(stack.current);
+        show(next);
+        mirror.steppedBack(1, topOf(next).historyIndex);
       },
     }),
     [],
@@ -46,7 +47,7 @@ export default function RootLayout() {
     const before = stack.current;
     const next = resetToHome(before, failedKey);
     show(next);
-    mirror.steppedBack(before.entries.length - 1);
+    mirror.steppedBack(before.entries.length - 1, before.entries[0]!.historyIndex);
     if (next.entries[0]!.key !== before.entries[0]!.key) mirror.replaced(next.entries[0]!.historyIndex, HOME_PATH);
   };
 

@@ -1,8 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { HistoryMirror, type HistoryPort } from './historyMirror';
 
-/** A page history of entries with a current position; go() moves later, as the real one does. */
+/**
+ * A page history of entries with a current position; go() moves later, as the real one does,
+ * one popstate per call or, when `coalesce` is set, one for all calls queued.
+ */
 class FakeHistory implements HistoryPort {
+  coalesce = false;
   entries: Array<{ state: unknown; url: string }> = [{ state: null, url: '/' }];
   position = 0;
   private pendingMoves: number[] = [];
@@ -24,6 +28,7 @@ class FakeHistory implements HistoryPort {
   /** Carries out the moves asked for, telling the mirror as popstate would. */
   settle(mirror: HistoryMirror): Array<number | undefined> {
     const followed: Array<number | undefined> = [];
+    if (this.coalesce && this.pendingMoves.length > 0) this.pendingMoves = [this.pendingMoves.reduce((a, b) => a + b)];
     while (this.pendingMoves.length > 0) {
       this.position += this.pendingMoves.shift()!;
       followed.push(mirror.popped(this.state));
@@ -53,7 +58,7 @@ describe('HistoryMirror', () => {
   it('does not follow its own steps back, but follows moves of the web view', () => {
     const { history, mirror } = started();
     mirror.pushed(1, '/game');
-    mirror.steppedBack(1);
+    mirror.steppedBack(1, 0);
     expect(history.settle(mirror)).toEqual([undefined]);
     // the web view's own forward and back
     history.position = 1;
@@ -65,7 +70,7 @@ describe('HistoryMirror', () => {
   it('holds a push made before its step back has landed, then writes it on the right entry', () => {
     const { history, mirror } = started();
     mirror.pushed(1, '/game');
-    mirror.steppedBack(1);
+    mirror.steppedBack(1, 0);
     mirror.pushed(1, '/settings');
     expect(history.urls).toEqual(['/', '/game']);
     history.settle(mirror);
@@ -77,11 +82,26 @@ describe('HistoryMirror', () => {
   it('replaces the entry it steps back to when the way home rebuilds the bottom screen', () => {
     const { history, mirror } = started('/nirgendwo');
     mirror.pushed(1, '/game');
-    mirror.steppedBack(1);
+    mirror.steppedBack(1, 0);
     mirror.replaced(0, '/');
     history.settle(mirror);
     expect(history.urls.slice(0, 1)).toEqual(['/']);
     expect(history.position).toBe(0);
+  });
+
+  it.each([false, true])('waits for the last of several quick steps back (one event per step: %s)', (coalesce) => {
+    const { history, mirror } = started();
+    mirror.pushed(1, '/game');
+    mirror.pushed(2, '/highscore');
+    history.coalesce = coalesce;
+    mirror.steppedBack(1, 1);
+    mirror.steppedBack(1, 0);
+    mirror.pushed(1, '/settings');
+    expect(history.settle(mirror).every((followed) => followed === undefined)).toBe(true);
+    expect(history.urls).toEqual(['/', '/settings']);
+    // afterwards the web view's own moves are followed again
+    history.position = 0;
+    expect(mirror.popped(history.state)).toBe(0);
   });
 
   it('treats a foreign or missing state as the first position', () => {
@@ -93,7 +113,7 @@ describe('HistoryMirror', () => {
 
   it('asks nothing of the history for a step back of zero', () => {
     const { history, mirror } = started();
-    mirror.steppedBack(0);
+    mirror.steppedBack(0, 0);
     mirror.pushed(1, '/game');
     expect(history.urls).toEqual(['/', '/game']);
   });

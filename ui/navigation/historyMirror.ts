@@ -18,11 +18,13 @@ function indexIn(state: unknown): number | undefined {
 /**
  * Mirrors the navigation stack into the page history. Each history entry carries the stack
  * position it shows, so a move of the web view's own back/forward can be followed.
- * Our own steps back arrive later as popstate events: until they have, further history
- * writes wait, so that they land on the right entry, and those events are not followed again.
+ * Our own steps back arrive later as popstate events (one per step, or one for all, as the
+ * web view likes): until the history has reached the entry we stepped back to, further
+ * history writes wait, so that they land on the right entry, and those events are not
+ * followed again.
  */
 export class HistoryMirror {
-  private pendingSteps = 0;
+  private steppingBackTo: number | undefined;
   private waiting: Array<() => void> = [];
 
   constructor(private readonly history: HistoryPort) {}
@@ -42,9 +44,10 @@ export class HistoryMirror {
     this.write(() => this.history.replaceState({ stackIndex: index } satisfies MirrorState, '', path));
   }
 
-  steppedBack(steps: number): void {
+  /** The stack already shows the entry at `targetIndex`; the history follows later. */
+  steppedBack(steps: number, targetIndex: number): void {
     if (steps <= 0) return;
-    this.pendingSteps += 1;
+    this.steppingBackTo = targetIndex;
     this.history.go(-steps);
   }
 
@@ -53,16 +56,17 @@ export class HistoryMirror {
    * undefined when the move was one of our own steps back, already shown.
    */
   popped(state: unknown): number | undefined {
-    if (this.pendingSteps > 0) {
-      this.pendingSteps -= 1;
-      if (this.pendingSteps === 0) this.flush();
-      return undefined;
+    const index = indexIn(state) ?? 0;
+    if (this.steppingBackTo === undefined) return index;
+    if (index === this.steppingBackTo) {
+      this.steppingBackTo = undefined;
+      this.flush();
     }
-    return indexIn(state) ?? 0;
+    return undefined;
   }
 
   private write(change: () => void): void {
-    if (this.pendingSteps > 0) this.waiting.push(change);
+    if (this.steppingBackTo !== undefined) this.waiting.push(change);
     else change();
   }
 
