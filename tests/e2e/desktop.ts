@@ -1,0 +1,105 @@
+// The game program under WebDriver: one Xvfb, one throw-away HOME and one WebKitWebDriver per
+// test file, and the program started (and restarted) by the driver in that HOME.
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { E2E_DIR, ROOT } from './paths';
+import { makeHome, sleep, startDriver, startXvfb, stopPid, isAlive, waitFor, type Display, type Driver, type Home } from './processes';
+import { WebDriverSession } from './webdriver';
+
+export const PROGRAM = process.env.RW2_PROGRAM ?? join(ROOT, 'build/automation/host/rabenwort2');
+export const ORIGIN = 'rabenwort://localhost';
+const RECORD_EXIT = join(E2E_DIR, 'record-exit.sh');
+
+export class Desktop {
+  private running: RunningGame | undefined;
+
+  private constructor(
+    readonly display: Display,
+    readonly home: Home,
+    readonly driver: Driver,
+  ) {}
+
+  static async open(): Promise<Desktop> {
+    if (!existsSync(PROGRAM)) throw new Error(`no automation build at ${PROGRAM}: run scripts/test-e2e.sh`);
+    const display = await startXvfb();
+    const home = makeHome(display);
+    try {
+      const driver = await startDriver(home.env);
+      return new Desktop(display, home, driver);
+    } catch (error) {
+      home.remove();
+      await display.stop();
+      throw error;
+    }
+  }
+
+  /** Starts the program through a new WebDriver session and waits for its first screen. */
+  async launch(): Promise<RunningGame> {
+    if (this.running?.alive()) throw new Error('the program is already running');
+    const stateDir = mkdtempSync(join(this.home.path, 'run-'));
+    const session = await WebDriverSession.create(this.driver.url, {
+      binary: RECORD_EXIT,
+      args: [stateDir, PROGRAM, '--automation'],
+    });
+    const pid = Number(await waitFor('the program PID', () => readIfExists(join(stateDir, 'pid'))));
+    this.running = new RunningGame(session, pid, stateDir);
+    await waitFor('the first screen', () =>
+      session.execute<boolean>("return !!document.querySelector('.stack-entry')").then((ok) => (ok ? true : undefined)),
+    );
+    return this.running;
+  }
+
+  /** Stops whatever still runs, by PID, and removes the throw-away HOME. */
+  async close(): Promise<void> {
+    if (this.running) await this.running.kill();
+    await this.driver.stop();
+    await this.display.stop();
+    this.home.remove();
+  }
+}
+
+function readIfExists(path: string): string | undefined {
+  try {
+    const text = readFileSync(path, 'utf8').trim();
+    return text === '' ? undefined : text;
+  } catch {
+    return undefined;
+  }
+}
+
+export class RunningGame {
+  constructor(
+    readonly session: WebDriverSession,
+    readonly pid: number,
+    private readonly stateDir: string,
+  ) {}
+
+  alive(): boolean {
+    return isAlive(this.pid);
+  }
+
+  /** The exit code once the program has ended, else undefined. */
+  exitCode(): number | undefined {
+    const text = readIfExists(join(this.stateDir, 'exit'));
+    return text === undefined ? undefined : Number(text);
+  }
+
+  /** Ends the session the way a user closes the window, and returns the program's exit code. */
+  async quit(): Promise<number> {
+    await this.session.delete();
+    return waitFor('the program to exit', () => this.exitCode(), 10_000);
+  }
+
+  async kill(): Promise<void> {
+    if (this.alive()) {
+      try {
+        await this.session.delete();
+      } catch {
+        // the driver may have lost the program already
+      }
+      await sleep(200);
+      await stopPid(this.pid);
+    }
+    rmSync(this.stateDir, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,54 @@
+// Every route path typed into the address bar: the host answers each with the start page,
+// and the interface opens that route alone (or the not-found page).
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { Desktop, ORIGIN, type RunningGame } from './desktop';
+import { waitFor } from './processes';
+import { shownScreen } from './screens';
+
+const CASES = [
+  { path: '/', route: 'index', headerTitle: null },
+  { path: '/game', route: 'game', headerTitle: 'Spiel' },
+  { path: '/highscore', route: 'highscore', headerTitle: 'Highscores' },
+  { path: '/settings', route: 'settings', headerTitle: 'Einstellungen' },
+  { path: '/license', route: 'license', headerTitle: 'Lizenz' },
+  { path: '/legal/lizense', route: 'legal/lizense', headerTitle: 'legal/lizense' },
+  { path: '/nirgendwo/zu/finden', route: 'not-found', headerTitle: null },
+  // a trailing slash and a query are not part of the route
+  { path: '/settings/', route: 'settings', headerTitle: 'Einstellungen' },
+  { path: '/highscore?von=adresse', route: 'highscore', headerTitle: 'Highscores' },
+] as const;
+
+describe('route paths in the address bar', () => {
+  let desktop: Desktop;
+  let game: RunningGame;
+
+  beforeAll(async () => {
+    desktop = await Desktop.open();
+    game = await desktop.launch();
+  });
+  afterAll(async () => {
+    await desktop?.close();
+  });
+
+  it.each(CASES)('$path opens $route from the start page', async ({ path, route, headerTitle }) => {
+    const { session } = game;
+    await session.navigate(`${ORIGIN}${path}`);
+    const shown = await waitFor(`route ${route}`, async () => {
+      const screen = await shownScreen(session);
+      return screen?.route === route ? screen : undefined;
+    });
+    // opened alone: no entry below it, so no back control
+    expect(shown).toEqual({ route, headerTitle, hasBackControl: false });
+    const page = await session.execute<{ entries: number; bundle: boolean; root: boolean; title: string }>(`return {
+      entries: document.querySelectorAll('.stack-entry').length,
+      bundle: !!document.querySelector('script[defer][src^="/bundles/entry-"]'),
+      root: !!document.getElementById('root'),
+      title: document.title,
+    };`);
+    expect(page).toEqual({ entries: 1, bundle: true, root: true, title: 'Rabenwort 2.0 – Wikinger' });
+    if (route === 'not-found') {
+      const text = await session.execute<string>("return document.querySelector('.not-found').textContent");
+      expect(text).toContain('Seite nicht gefunden');
+    }
+  });
+});

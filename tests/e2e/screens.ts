@@ -1,0 +1,95 @@
+// Reading and pressing the game's screens through WebDriver. The screens mark their parts with
+// class names (`prompt`, `answer`, `scoreLine`, `choiceActive`, …); the top of the navigation
+// stack is the last `.stack-entry`.
+import { waitFor } from './processes';
+import { isElementRef, type ElementRef, type WebDriverSession } from './webdriver';
+
+export interface ShownScreen {
+  /** route name of the top entry ("index", "game", …, or "not-found") */
+  route: string;
+  /** the header's level-1 heading, or null without a header bar */
+  headerTitle: string | null;
+  hasBackControl: boolean;
+}
+
+const TOP = "const top = [...document.querySelectorAll('.stack-entry')].pop();";
+
+export async function shownScreen(session: WebDriverSession): Promise<ShownScreen | null> {
+  return session.execute<ShownScreen | null>(`${TOP}
+    if (!top) return null;
+    const h1 = top.querySelector('.header h1');
+    return {
+      route: top.dataset.route,
+      headerTitle: h1 ? h1.textContent : null,
+      hasBackControl: !!top.querySelector('[role=button][aria-label="Go back"]'),
+    };`);
+}
+
+export async function waitForRoute(session: WebDriverSession, route: string): Promise<ShownScreen> {
+  return waitFor(`the screen "${route}"`, async () => {
+    const shown = await shownScreen(session);
+    return shown?.route === route ? shown : undefined;
+  });
+}
+
+/** Texts of the visible elements matching `css` in the top screen (or open dialog). */
+export async function texts(session: WebDriverSession, css: string): Promise<string[]> {
+  return session.execute<string[]>(
+    `${TOP}
+    return [...(top ?? document).querySelectorAll(arguments[0]), ...document.querySelectorAll('[role=dialog] ' + arguments[0])]
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => e.textContent.trim());`,
+    css,
+  );
+}
+
+export async function textOf(session: WebDriverSession, css: string): Promise<string> {
+  const found = await texts(session, css);
+  if (found.length === 0) throw new Error(`nothing shown matches ${css}`);
+  return found[0]!;
+}
+
+/** Waits until the first visible `css` element's text satisfies `accept`, and returns it. */
+export async function waitForText(
+  session: WebDriverSession,
+  css: string,
+  accept: (text: string) => boolean,
+  what = css,
+): Promise<string> {
+  let last = '';
+  try {
+    return await waitFor(what, async () => {
+      const found = await texts(session, css);
+      last = found.join(' | ');
+      return found.length > 0 && accept(found[0]!) ? found[0]! : undefined;
+    });
+  } catch (error) {
+    throw new Error(`${(error as Error).message}; last seen: "${last}"`);
+  }
+}
+
+/** The visible pressable element (role button) whose text or accessible name is `label`. */
+export async function findButton(session: WebDriverSession, label: string): Promise<ElementRef> {
+  return waitFor(`a button "${label}"`, async () => {
+    const found = await session.execute<unknown>(
+      `const dialog = document.querySelector('[role=dialog]');
+      ${TOP}
+      const scope = dialog ?? top ?? document;
+      return [...scope.querySelectorAll('[role=button]')].find((e) =>
+        e.getClientRects().length > 0 &&
+        ((e.getAttribute('aria-label') ?? e.textContent.trim()) === arguments[0])) ?? null;`,
+      label,
+    );
+    return isElementRef(found) ? found : undefined;
+  }, 10_000);
+}
+
+/** A real pointer click on the button, as the player makes it. */
+export async function press(session: WebDriverSession, label: string): Promise<void> {
+  await session.click(await findButton(session, label));
+}
+
+/** Replaces the page's random source so that every draw takes the first element of its list. */
+export async function steerDrawsToFirst(session: WebDriverSession): Promise<void> {
+  await session.execute('Math.random = () => 0;');
+}
