@@ -15,7 +15,7 @@ const styles = {
   bg: { ...fill },
   bgImage: { display: 'block', width: '100%', height: '100%', objectFit: 'cover', objectPosition: 'center', opacity: 0.6 },
   overlay: { ...fill, backgroundColor: COLORS.homeVeil },
-  scroll: { ...fill, overflowX: 'hidden', overflowY: 'auto' },
+  scrollView: { ...fill, overflowX: 'hidden', overflowY: 'auto' },
   scrollContent: { display: 'flex', flexDirection: 'column', minHeight: '100%' },
   container: {
     flex: '1 0 auto',
@@ -64,7 +64,7 @@ export default function HomeScreen() {
         <img class="bgImage" src={PICTURES.bg_viking} alt="" style={styles.bgImage} />
       </div>
       <div class="overlay" style={styles.overlay} />
-      <div class="scroll" style={styles.scroll}>
+      <div class="scrollView" style={styles.scrollView}>
         <div class="scrollContent" style={styles.scrollContent}>
           <div class="container" style={styles.container}>
             <div class="logoWrap" style={styles.logoWrap}>

@@ -3,7 +3,7 @@ import { COLORS, type StyleRecord } from './theme';
 
 const styles = {
   screen: { position: 'relative', flex: 1, minHeight: 0, backgroundColor: COLORS.ground },
-  scroll: { position: 'absolute', top: 0, right: 0, bottom: 0, left: 0, overflowX: 'hidden', overflowY: 'auto' },
+  scrollView: { position: 'absolute', top: 0, right: 0, bottom: 0, left: 0, overflowX: 'hidden', overflowY: 'auto' },
   content: {
     minHeight: '100%',
     boxSizing: 'border-box',
@@ -32,7 +32,7 @@ const styles = {
 export default function LicenceImageScreen() {
   return (
     <div class="screen" style={styles.screen}>
-      <div class="scroll" style={styles.scroll}>
+      <div class="scrollView" style={styles.scrollView}>
         <div class="content" style={styles.content}>
           <div class="frame" style={styles.frame}>
             <img

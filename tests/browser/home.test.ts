@@ -71,7 +71,7 @@ describe('layout', () => {
     expect(logoWrap!.y).toBe(20);
 
     const [bgBefore] = await boxOf(page, '.bgImage');
-    await page.locator('.scroll').evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    await page.locator('.scrollView').evaluate((el) => el.scrollTo(0, el.scrollHeight));
     const [bgAfter] = await boxOf(page, '.bgImage');
     const [link] = await boxOf(page, '.footer.link');
     expect(bgAfter).toEqual(bgBefore);
