@@ -18,6 +18,8 @@ const control = {
   bottom: 0,
   margin: 'auto 0',
   height: 30,
+  // rounds the keyboard focus ring
+  borderRadius: 15,
   display: 'flex',
   alignItems: 'center',
 } as const;
