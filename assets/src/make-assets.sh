@@ -47,6 +47,12 @@ render "$SRC/bg_viking.svg" 2560 1440 "$TMP/viking.png"
 convert "$TMP/viking.png" -paint 3 -strip -background black -alpha remove -alpha off \
   -sampling-factor 2x2 -quality 82 -interlace JPEG "$OUT/bg_viking.jpg"
 
+# The game card's backdrop gets the same oil-paint pass as the portrait.
+render "$SRC/bg_game.svg" 2000 1024 "$TMP/game.png"
+convert "$TMP/game.png" -paint 3 -strip -background black -alpha remove -alpha off \
+  -define png:color-type=2 -define png:bit-depth=8 "$OUT/bg_game.png"
+squeeze "$OUT/bg_game.png"
+
 # Program icons: one drawing at every size, and the Windows icon group from them.
 for size in 16 32 64 128 256 512; do
   png_rgba "$SRC/icon.svg" "$size" "$size" "$ICONS/icon_$size.png"
