@@ -41,6 +41,7 @@ png_grey_alpha "$SRC/back-icon.svg" 96 96 "$OUT/ui/back-icon.png"
 png_rgba "$SRC/beam.svg" 1024 1024 "$OUT/ui/beam.png"
 png_rgba "$SRC/logo.svg" 2048 2048 "$OUT/logo.png"
 png_rgba "$SRC/compass-logo.svg" 1024 1024 "$OUT/compass-logo.png"
+png_rgb "$SRC/license.svg" 1024 1536 "$OUT/license.png"
 
 # The painting is softened by an oil-paint pass before it is stored as JPEG.
 render "$SRC/bg_viking.svg" 2560 1440 "$TMP/viking.png"
