@@ -32,15 +32,16 @@ set(CPACK_PACKAGE_VENDOR nebelfjord)
 set(CPACK_PACKAGE_CONTACT "Nebelfjord <kontakt@nebelfjord.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vokabel-Galgenmaennchen / vocabulary hangman game, Viking edition")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vokabel-Galgenmännchen / vocabulary hangman game, Viking edition")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Nebelfjord <kontakt@nebelfjord.example>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# a vocabulary trainer; Debian's "games" section would want the program in /usr/games
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://nebelfjord.example/")
+# cpack puts the summary in front as the synopsis line
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Vokabel-Galgenmännchen / vocabulary hangman game, Viking edition\n"
   "Rabenwort 2.0 – Wikinger-Edition zeigt ein deutsches oder englisches Wort,\n"
   "und du errätst die Übersetzung Buchstabe für Buchstabe, auf der\n"
   "Bildschirmtastatur (QWERTZ) oder der echten Tastatur. 578 Vokabeln in 15\n"
@@ -50,10 +51,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "translation letter by letter, on the on-screen QWERTZ keyboard or on your\n"
   "own keyboard. 578 words in 15 categories are built in; scores go into a\n"
   "local top 20. Everything runs offline; no data leaves the computer.")
-# The web view, the window, the resource decoder; MP3 playback; the colour emoji and the
-# Runic glyphs the screens draw. dpkg-shlibdeps adds the versioned library dependencies.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libwebkit2gtk-4.1-0, libgtk-3-0, libbrotli1, gstreamer1.0-plugins-good, fonts-noto-color-emoji, fonts-noto-core")
+# MP3 playback, the colour emoji and the Runic glyphs the screens draw; dpkg-shlibdeps adds
+# the libraries the program links (WebKitGTK, GTK, Brotli, …) with their minimum versions.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good, fonts-noto-color-emoji, fonts-noto-core")
 # a sound output for GStreamer on a desktop session
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-pulseaudio | gstreamer1.0-pipewire")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

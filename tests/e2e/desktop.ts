@@ -8,7 +8,7 @@ import { WebDriverSession } from './webdriver';
 
 export const PROGRAM = process.env.RW2_PROGRAM ?? join(ROOT, 'build/automation/host/rabenwort2');
 export const ORIGIN = 'rabenwort://localhost';
-const RECORD_EXIT = join(E2E_DIR, 'record-exit.sh');
+export const RECORD_EXIT = join(E2E_DIR, 'record-exit.sh');
 
 export class Desktop {
   private running: RunningGame | undefined;

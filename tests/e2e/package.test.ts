@@ -31,7 +31,7 @@ describe('the Debian package', () => {
     expect(controlField(info, 'Package')).toBe('rabenwort2');
     expect(controlField(info, 'Version')).toBe('0.1.0');
     expect(controlField(info, 'Architecture')).toBe(execFileSync('dpkg', ['--print-architecture'], { encoding: 'utf8' }).trim());
-    expect(controlField(info, 'Section')).toBe('games');
+    expect(controlField(info, 'Section')).toBe('education');
     expect(controlField(info, 'Maintainer')).toMatch(/^.+ <.+@.+>$/);
     expect(controlField(info, 'Description')).toContain('Galgenmännchen');
     const depends = (controlField(info, 'Depends') ?? '').split(',').map((d) => d.trim().split(' ')[0]);
