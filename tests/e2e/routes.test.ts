@@ -1,6 +1,8 @@
 // Every route path typed into the address bar: the host answers each with the start page,
-// and the interface opens that route alone (or the not-found page).
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+// and the interface opens that route alone (or the not-found page). Each case starts the
+// program afresh: WebKitWebDriver's navigation never reports completion when it leaves a page
+// that is still preparing its sounds, as the game screen does right after it opens.
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { Desktop, ORIGIN, type RunningGame } from './desktop';
 import { waitFor } from './processes';
 import { shownScreen } from './screens';
@@ -24,7 +26,12 @@ describe('route paths in the address bar', () => {
 
   beforeAll(async () => {
     desktop = await Desktop.open();
+  });
+  beforeEach(async () => {
     game = await desktop.launch();
+  });
+  afterEach(async () => {
+    expect(await game.quit()).toBe(0);
   });
   afterAll(async () => {
     await desktop?.close();
