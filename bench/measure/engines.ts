@@ -5,7 +5,7 @@ import { mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { RECORD_EXIT } from '../../tests/e2e/desktop';
-import { makeHome, start, startDriver, stopPid, waitFor, type Display } from '../../tests/e2e/processes';
+import { makeHome, start, startDriver, stopTree, waitFor, type Display } from '../../tests/e2e/processes';
 import { KEYS, WebDriverSession } from '../../tests/e2e/webdriver';
 import { startedAt } from './procfs';
 
@@ -40,8 +40,8 @@ export async function launchWebKit(display: Display, binary: string): Promise<La
   let session: WebDriverSession | undefined;
   let pid: number | undefined;
   const stop = async () => {
-    await session?.delete().catch(() => undefined);
-    if (pid !== undefined) await stopPid(pid);
+    await session?.delete(5_000).catch(() => undefined);
+    if (pid !== undefined) await stopTree(pid);
     await driver.stop();
     home.remove();
   };
@@ -88,7 +88,7 @@ export async function launchChromium(display: Display, url: string): Promise<Lau
   let connection: Awaited<ReturnType<typeof chromium.connectOverCDP>> | undefined;
   const stop = async () => {
     await connection?.close().catch(() => undefined);
-    await browserProcess.stop();
+    await stopTree(browserProcess.pid);
     home.remove();
   };
   try {

@@ -9,10 +9,10 @@ import { join } from 'node:path';
 import { LETTERS, toUpper, WORDS } from '../../rules';
 import { startServer } from '../../tests/browser/harness';
 import { ROOT } from '../../tests/e2e/paths';
-import { sleep, startXvfb, waitFor, type Display } from '../../tests/e2e/processes';
+import { processTree, sleep, startXvfb, waitFor, type Display } from '../../tests/e2e/processes';
 import { launchChromium, launchWebKit, type Launched } from './engines';
 import { KEY_LATENCIES, MASKED_ANSWER, PAINT_TIMES, PRESS_BUTTON, RECORD_KEY_LATENCY, STEER_DRAWS } from './pageScripts';
-import { memoryOf, processTree } from './procfs';
+import { memoryOf } from './procfs';
 import { bytes, fixed, median, percentile, ratio, table } from './report';
 
 const SETTLE_MS = 2_000;

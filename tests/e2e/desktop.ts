@@ -3,7 +3,7 @@
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { E2E_DIR, ROOT } from './paths';
-import { makeHome, sleep, startDriver, startXvfb, stopPid, isAlive, waitFor, type Display, type Driver, type Home } from './processes';
+import { isAlive, makeHome, sleep, startDriver, startXvfb, stopTree, waitFor, type Display, type Driver, type Home } from './processes';
 import { WebDriverSession } from './webdriver';
 
 export const PROGRAM = process.env.RW2_PROGRAM ?? join(ROOT, 'build/automation/host/rabenwort2');
@@ -93,12 +93,12 @@ export class RunningGame {
   async kill(): Promise<void> {
     if (this.alive()) {
       try {
-        await this.session.delete();
+        await this.session.delete(5_000);
       } catch {
-        // the driver may have lost the program already
+        // the driver may have lost the program already, or hang
       }
       await sleep(200);
-      await stopPid(this.pid);
+      await stopTree(this.pid);
     }
     rmSync(this.stateDir, { recursive: true, force: true });
   }

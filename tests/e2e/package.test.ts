@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { ROOT } from './paths';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { makeHome, start, startXvfb, waitFor, type Display, type Home } from './processes';
+import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home } from './processes';
 import { closeWindow, findWindow, meanColour } from './xwindow';
 
 const DEB_DIR = join(ROOT, 'build/deb');
@@ -120,7 +120,7 @@ describe('the program from the package', () => {
       const code = await Promise.race([program.exited, new Promise<string>((done) => setTimeout(() => done('still running'), 10_000))]);
       expect(code, program.output()).toBe(0);
     } finally {
-      await program.stop();
+      await stopTree(program.pid);
     }
   });
 });

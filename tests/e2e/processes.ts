@@ -1,7 +1,7 @@
 // Processes the desktop tests start themselves: Xvfb on a free display, WebKitWebDriver on a
 // free port. Each one is stopped again by its PID.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, type AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -27,15 +27,51 @@ export async function waitFor<T>(what: string, probe: () => Promise<T | undefine
   }
 }
 
+function statFields(pid: number): string[] {
+  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+  // the fields after the command name, which may itself hold spaces and parentheses
+  return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+/** `root` and every process below it, parents before their children. */
+export function processTree(root: number): number[] {
+  const children = new Map<number, number[]>();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const parent = Number(statFields(Number(name))[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(name)]);
+    } catch {
+      // ended while we looked
+    }
+  }
+  const tree: number[] = [];
+  const visit = (pid: number) => {
+    tree.push(pid);
+    for (const child of children.get(pid) ?? []) visit(child);
+  };
+  visit(root);
+  return tree;
+}
+
 export function isAlive(pid: number): boolean {
   try {
     process.kill(pid, 0);
     // a zombie still answers signal 0 until its parent reaps it
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3) !== 'Z';
+    return statFields(pid)[0] !== 'Z';
   } catch {
     return false;
   }
+}
+
+/**
+ * Stops `pid` and then whatever of its process tree outlived it (a web process held by its
+ * sandbox may).
+ */
+export async function stopTree(pid: number): Promise<void> {
+  const tree = isAlive(pid) ? processTree(pid) : [];
+  await stopPid(pid);
+  for (const other of tree.slice(1)) await stopPid(other, 1_000);
 }
 
 /** Sends SIGTERM to `pid`, then SIGKILL when it has not ended within `graceMs`. */

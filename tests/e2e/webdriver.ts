@@ -25,11 +25,15 @@ export class WebDriverError extends Error {
   }
 }
 
-async function call(method: string, url: string, body?: unknown): Promise<unknown> {
+// longer than any wait the tests make, shorter than a hung driver
+const COMMAND_TIMEOUT_MS = 45_000;
+
+async function call(method: string, url: string, body?: unknown, timeoutMs = COMMAND_TIMEOUT_MS): Promise<unknown> {
   const response = await fetch(url, {
     method,
     headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(timeoutMs),
   });
   const text = await response.text();
   let payload: { value?: unknown };
@@ -66,13 +70,13 @@ export class WebDriverSession {
     return new WebDriverSession(`${driverUrl}/session/${value.sessionId}`, value.sessionId);
   }
 
-  private send(method: string, path: string, body?: unknown): Promise<unknown> {
-    return call(method, `${this.base}${path}`, body);
+  private send(method: string, path: string, body?: unknown, timeoutMs?: number): Promise<unknown> {
+    return call(method, `${this.base}${path}`, body, timeoutMs);
   }
 
   /** Ends the session: the driver closes the program's window. */
-  async delete(): Promise<void> {
-    await this.send('DELETE', '');
+  async delete(timeoutMs?: number): Promise<void> {
+    await this.send('DELETE', '', undefined, timeoutMs);
   }
 
   async navigate(url: string): Promise<void> {
