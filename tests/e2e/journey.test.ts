@@ -82,8 +82,12 @@ describe('a whole evening at the game', () => {
     expect(await waitForText(session, '.overlay .headline', (t) => t === 'VERLOREN')).toBe('VERLOREN');
     expect(await textOf(session, '.overlay .solutionWord')).toBe(toUpper(pair.answer));
     expect(await textOf(session, '.scoreLine')).toBe(scoreLine(0, 6, 6));
-    // letters after the end are ignored; Enter starts the next round
-    await session.pressKeys(keysFor(pair.answer)[0]!, KEYS.enter);
+    // a letter after the end is ignored; Enter starts the next round
+    const maskedAtEnd = await textOf(session, '.answer');
+    await session.pressKeys(keysFor(pair.answer)[0]!);
+    expect(await textOf(session, '.answer')).toBe(maskedAtEnd);
+    expect(await textOf(session, '.overlay .headline')).toBe('VERLOREN');
+    await session.pressKeys(KEYS.enter);
     await waitForText(session, '.scoreLine', (t) => t === scoreLine(0, 0, 6), 'a fresh round');
     expect(await texts(session, '.overlay')).toEqual([]);
 
