@@ -100,6 +100,6 @@ export class RunningGame {
       await sleep(200);
       await stopTree(this.pid);
     }
-    rmSync(this.stateDir, { recursive: true, force: true });
+    rmSync(this.stateDir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }

@@ -92,7 +92,7 @@ describe('the program from the package', () => {
   afterAll(async () => {
     await display?.stop();
     home?.remove();
-    if (root) rmSync(root, { recursive: true, force: true });
+    if (root) rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   it('carries AppStream metadata that validates', () => {
