@@ -10,10 +10,10 @@ import { SettingsCard } from './game/SettingsCard';
 import { useGameKeys } from './game/useGameKeys';
 import { useNavigation, useScreenActive } from './navigation';
 import { createSoundPlayer } from './sound/soundPlayer';
-import { COLORS, type StyleRecord } from './theme';
+import { COLORS, SCROLLING_SCREEN, type StyleRecord } from './theme';
 
 const styles = {
-  screen: { flex: 1, minHeight: 0, height: '100%', overflowY: 'auto', overflowX: 'hidden', backgroundColor: COLORS.ground },
+  screen: SCROLLING_SCREEN,
   content: { minHeight: '100%', backgroundColor: COLORS.ground, display: 'flex', flexDirection: 'column' },
   playBlock: { position: 'relative', padding: 12, display: 'flex', flexDirection: 'column', gap: 12 },
   spacer: { position: 'relative', height: 14 },

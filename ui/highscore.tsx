@@ -3,17 +3,10 @@ import { useEffect, useState } from 'preact/hooks';
 import type { HighscoreEntry } from '../rules/types';
 import { loadHighscores } from '../storage';
 import { WoodCard } from './components/WoodCard';
-import { COLORS } from './theme';
+import { COLORS, SCROLLING_SCREEN } from './theme';
 
 const styles = {
-  screen: {
-    flex: '1 1 auto',
-    minHeight: 0,
-    height: '100%',
-    overflowY: 'auto',
-    backgroundColor: COLORS.ground,
-    boxSizing: 'border-box',
-  },
+  screen: SCROLLING_SCREEN,
   content: { padding: 12 },
   title: { margin: '0 0 8px', color: COLORS.light, fontSize: 20, fontWeight: 900 },
   empty: { color: COLORS.gold },

@@ -4,17 +4,10 @@ import { clearHighscores, loadPlayerName, savePlayerName } from '../storage';
 import { MessageBox } from './components/MessageBox';
 import { RuneButton } from './components/RuneButton';
 import { WoodCard } from './components/WoodCard';
-import { COLORS, FONTS } from './theme';
+import { COLORS, FONTS, SCROLLING_SCREEN } from './theme';
 
 const styles = {
-  screen: {
-    flex: '1 1 auto',
-    minHeight: 0,
-    height: '100%',
-    overflowY: 'auto',
-    backgroundColor: COLORS.ground,
-    boxSizing: 'border-box',
-  },
+  screen: SCROLLING_SCREEN,
   content: { padding: 12 },
   label: { display: 'block', marginBottom: 10, color: COLORS.light, fontSize: 18, fontWeight: 900 },
   input: {

@@ -36,3 +36,14 @@ export const FONTS = {
 
 export type Style = Record<string, string | number>;
 export type StyleRecord = Record<string, Style>;
+
+/** A screen that fills the space under its header and scrolls its content vertically. */
+export const SCROLLING_SCREEN = {
+  flex: '1 1 auto',
+  minHeight: 0,
+  height: '100%',
+  overflowX: 'hidden',
+  overflowY: 'auto',
+  backgroundColor: COLORS.ground,
+  boxSizing: 'border-box',
+} as const;

@@ -1,21 +1,10 @@
 // Real rounds on the game screen, played by keyboard and by the on-screen keys.
 // Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { fixRandom, launchBrowser, screenshot, startServer, type StaticServer } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, fixRandom, screenshot } from './harness';
 
-let server: StaticServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = browserSuite();
 
 const GAME = '.stack-entry[data-route="game"]';
 
@@ -26,7 +15,7 @@ interface Opening {
 
 /** A fresh profile on the game screen, with every key press's default-action state recorded. */
 async function openGame({ settings, reducedMotion = false }: Opening = {}): Promise<Page> {
-  const context = await browser.newContext({
+  const context = await suite.browser.newContext({
     viewport: { width: 900, height: 600 },
     reducedMotion: reducedMotion ? 'reduce' : 'no-preference',
   });
@@ -46,10 +35,10 @@ async function openGame({ settings, reducedMotion = false }: Opening = {}): Prom
     window.addEventListener('keydown', (e) => setTimeout(() => w.keys.push([e.key, e.defaultPrevented])));
   });
   if (settings) {
-    await page.goto(`${server.url}/`);
+    await page.goto(`${suite.server.url}/`);
     await page.evaluate((text) => localStorage.setItem('rw2_settings', text), JSON.stringify(settings));
   }
-  await page.goto(`${server.url}/game`);
+  await page.goto(`${suite.server.url}/game`);
   await page.waitForFunction(() => document.querySelector('.prompt')?.textContent !== '');
   return page;
 }

@@ -6,6 +6,7 @@ import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 
 const DIST = resolve(__dirname, '../../web-dist');
 export const ARTIFACTS = resolve(__dirname, '../../test-artifacts');
@@ -109,4 +110,23 @@ export async function screenshot(page: Page, name: string): Promise<string> {
   const path = join(ARTIFACTS, `${name}.png`);
   await page.screenshot({ path });
   return path;
+}
+
+/** One static server and one browser for a whole test file, started before and closed after it. */
+export interface BrowserSuite {
+  readonly server: StaticServer;
+  readonly browser: Browser;
+}
+
+export function browserSuite(): BrowserSuite {
+  const suite = {} as { server: StaticServer; browser: Browser };
+  beforeAll(async () => {
+    suite.server = await startServer();
+    suite.browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+  });
+  return suite;
 }

@@ -1,24 +1,13 @@
 // The home screen: its layout, the menu buttons' press behaviour and the website link.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, screenshot, startServer, type StaticServer } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, screenshot } from './harness';
 
-let server: StaticServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = browserSuite();
 
 /** The home screen at the given window size, with window.open recorded instead of opening anything. */
 async function home(viewport = { width: 900, height: 600 }): Promise<Page> {
-  const context = await browser.newContext({ viewport });
+  const context = await suite.browser.newContext({ viewport });
   const page = await context.newPage();
   await page.addInitScript(() => {
     (window as unknown as { opened: string[] }).opened = [];
@@ -27,7 +16,7 @@ async function home(viewport = { width: 900, height: 600 }): Promise<Page> {
       return null;
     };
   });
-  await page.goto(server.url + '/');
+  await page.goto(suite.server.url + '/');
   await page.getByRole('button', { name: '▶ Spielen' }).waitFor();
   return page;
 }

@@ -1,23 +1,12 @@
 // The licence image screen and the licence-and-credits page.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, screenshot, startServer, type StaticServer } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, screenshot } from './harness';
 
-let server: StaticServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = browserSuite();
 
 async function open(path: string, viewport = { width: 900, height: 600 }): Promise<Page> {
-  const context = await browser.newContext({ viewport });
+  const context = await suite.browser.newContext({ viewport });
   const page = await context.newPage();
   await page.addInitScript(() => {
     (window as unknown as { opened: string[] }).opened = [];
@@ -26,7 +15,7 @@ async function open(path: string, viewport = { width: 900, height: 600 }): Promi
       return null;
     };
   });
-  await page.goto(server.url + path);
+  await page.goto(suite.server.url + path);
   await page.locator('.stack-entry').first().waitFor();
   return page;
 }

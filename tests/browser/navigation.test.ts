@@ -1,23 +1,12 @@
 // The stack of screens: start paths, the four menu buttons, header back and the page history.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, openPage, startServer, type StaticServer } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, openPage } from './harness';
 
-let server: StaticServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = browserSuite();
 
 async function open(path: string, viewport?: { width: number; height: number }): Promise<Page> {
-  const page = await openPage(browser, server.url + path);
+  const page = await openPage(suite.browser, suite.server.url + path);
   if (viewport) await page.setViewportSize(viewport);
   await page.locator('.stack-entry').first().waitFor();
   return page;
@@ -39,7 +28,7 @@ const backControl = (page: Page) => page.locator('.stack-entry:visible').getByRo
 
 describe('start', () => {
   it('is served a start page that loads the bundle deferred, after the root element', async () => {
-    const html = await (await fetch(server.url + '/index.html')).text();
+    const html = await (await fetch(suite.server.url + '/index.html')).text();
     expect(html).toContain('<html lang="en">');
     expect(html).toContain('<title>Rabenwort 2.0 – Wikinger</title>');
     expect(html).toContain('content="width=device-width, initial-scale=1, shrink-to-fit=no"');

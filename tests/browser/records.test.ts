@@ -1,20 +1,10 @@
 // Stored records through the real screens: the settings and highscores screens in chromium,
 // with the page's own local storage underneath.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, launchPersistent, openPage, screenshot, startServer, tempDir, type StaticServer } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, launchPersistent, openPage, screenshot, tempDir } from './harness';
 
-let server: StaticServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = browserSuite();
 
 function entry(name: string, score: number, date = '2024-05-01', direction = 'DE→EN', category = 'Alle') {
   return { name, score, date, direction, category };
@@ -22,7 +12,7 @@ function entry(name: string, score: number, date = '2024-05-01', direction = 'DE
 
 /** A fresh page with the given records stored before any screen reads them. */
 async function pageWithRecords(records: Record<string, string> = {}): Promise<Page> {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(suite.browser, suite.server.url);
   await page.evaluate((values) => {
     localStorage.clear();
     for (const [key, text] of Object.entries(values)) localStorage.setItem(key, text);
@@ -31,7 +21,7 @@ async function pageWithRecords(records: Record<string, string> = {}): Promise<Pa
 }
 
 async function openScreen(page: Page, path: '/settings' | '/highscore') {
-  await page.goto(server.url + path);
+  await page.goto(suite.server.url + path);
   await page.waitForSelector(path === '/settings' ? '.settings .input' : '.highscore .title');
   // the stored record is read right after the screen is first shown
   await page.waitForTimeout(50);
@@ -207,7 +197,7 @@ describe('a kept profile', () => {
     try {
       let context = await launchPersistent(profile.path);
       let page = context.pages()[0] ?? (await context.newPage());
-      await page.goto(server.url + '/settings');
+      await page.goto(suite.server.url + '/settings');
       await page.waitForSelector('.settings .input');
       await page.fill('.settings .input', 'Astrid');
       await page.click('text=💾 Speichern');
@@ -217,9 +207,9 @@ describe('a kept profile', () => {
 
       context = await launchPersistent(profile.path);
       page = context.pages()[0] ?? (await context.newPage());
-      await page.goto(server.url + '/settings');
+      await page.goto(suite.server.url + '/settings');
       await page.waitForFunction(() => (document.querySelector('.settings .input') as HTMLInputElement | null)?.value === 'Astrid');
-      await page.goto(server.url + '/highscore');
+      await page.goto(suite.server.url + '/highscore');
       await page.waitForSelector('.highscore .row');
       expect(await page.$$eval('.highscore .row', (rows) => rows.map((r) => (r as HTMLElement).innerText.replace(/\s+/g, ' ')))).toEqual([
         '1. Astrid 700 2024-05-01 DE→EN Alle',
