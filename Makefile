@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 BUILD_DIR ?= build/release
 
-.PHONY: run build web test test-unit test-browser test-host bench deb assets clean
+.PHONY: run dev build web test bench deb assets clean
 
 ## Build everything and start the game.
 run: build
@@ -12,6 +12,10 @@ run: build
 build:
 	@bash scripts/setup.sh build runtime
 	@bash scripts/build.sh "$(BUILD_DIR)"
+
+## The UI from the Vite dev server (live reload) in a development build of the host.
+dev:
+	@bash scripts/dev.sh
 
 web:
 	@bash scripts/setup.sh

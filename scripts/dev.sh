@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Development loop: the Vite dev server on localhost:8081 with live reload, and a desktop
+# host built to load the UI from it instead of the embedded table. Stops the server on exit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh build runtime
+cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Debug -DRW2_DEV_SERVER=ON -DRW2_BUILD_TESTS=OFF >/dev/null
+cmake --build build/dev -j"$(nproc)" --target rabenwort2
+npx vite --port 8081 --strictPort &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+# wait until the dev server answers before the window asks it for the start page
+for _ in $(seq 50); do
+  (exec 3<>/dev/tcp/127.0.0.1/8081) 2>/dev/null && break
+  sleep 0.2
+done
+./build/dev/host/rabenwort2
