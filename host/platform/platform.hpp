@@ -12,14 +12,14 @@
 
 namespace rw2 {
 
-struct WindowSpec {
+struct WindowSettings {
     std::string title;
     int width = 0;
     int height = 0;
     std::span<const std::uint8_t> icon_png;  // 16-pixel window icon
 };
 
-struct WebViewSpec {
+struct WebViewSettings {
     std::string profile_name;  // folder inside the user's data directory
     std::string scheme;        // private scheme answered by `handle_request`
     std::string start_address;
@@ -43,9 +43,9 @@ class Platform {
     // False when there is no display to open a window on.
     virtual bool open_display() = 0;
     // Throws std::runtime_error on failure.
-    virtual void create_main_window(const WindowSpec& spec) = 0;
+    virtual void create_main_window(const WindowSettings& settings) = 0;
     // Throws WebViewUnavailable when the runtime cannot create the view.
-    virtual void create_web_view(const WebViewSpec& spec) = 0;
+    virtual void create_web_view(const WebViewSettings& settings) = 0;
     // Modal error message without owner window; returns when the user dismisses it.
     virtual void show_error_dialog(std::string_view title, std::string_view text) = 0;
     // Runs until the main window is closed; returns the exit code.

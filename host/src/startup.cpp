@@ -44,10 +44,10 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
     }
 
     try {
-        platform.create_main_window(WindowSpec{.title = std::string(config.main_window.title),
-                                               .width = config.main_window.width,
-                                               .height = config.main_window.height,
-                                               .icon_png = context->window_icon_png});
+        platform.create_main_window(WindowSettings{.title = std::string(config.main_window.title),
+                                                   .width = config.main_window.width,
+                                                   .height = config.main_window.height,
+                                                   .icon_png = context->window_icon_png});
     } catch (const std::exception& e) {
         errors << "failed to run the application: " << e.what() << '\n';
         return kExitFailure;
@@ -56,7 +56,7 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
     const ResourceTable table = context->resources;
     const std::string origin(options.dev_server ? config.dev_server_origin : config.content_origin);
     const std::string website(config.maker_website);
-    WebViewSpec view{
+    WebViewSettings view{
         .profile_name = std::string(config.identifier),
         .scheme = std::string(config.scheme),
         .start_address = origin + "/",

@@ -28,23 +28,23 @@ class FakePlatform : public Platform {
     int loop_exit_code = 0;
 
     std::vector<std::string> calls;
-    WindowSpec window;
-    WebViewSpec view;
+    WindowSettings window;
+    WebViewSettings view;
     std::string dialog_title, dialog_text;
 
     bool open_display() override {
         calls.push_back("display");
         return has_display;
     }
-    void create_main_window(const WindowSpec& spec) override {
+    void create_main_window(const WindowSettings& settings) override {
         calls.push_back("window");
         if (window_fails) throw std::runtime_error("window refused");
-        window = spec;
+        window = settings;
     }
-    void create_web_view(const WebViewSpec& spec) override {
+    void create_web_view(const WebViewSettings& settings) override {
         calls.push_back("view");
         if (view_unavailable) throw WebViewUnavailable("no runtime");
-        view = spec;
+        view = settings;
     }
     void show_error_dialog(std::string_view title, std::string_view text) override {
         calls.push_back("dialog");

@@ -33,7 +33,7 @@ export interface Piece {
   axe: boolean;
 }
 
-interface PieceSpec {
+interface PieceShape {
   name: string;
   x: number;
   y: number;
@@ -53,9 +53,9 @@ const SKIN = '#fff6dc';
 const LEATHER = '#4c3a2a';
 const GOLD = '#caa26a';
 
-const ROPE: PieceSpec = { name: 'rope', x: 18, y: 48, w: 3, h: 28, fill: '#d18c3f', corners: 2 };
+const ROPE: PieceShape = { name: 'rope', x: 18, y: 48, w: 3, h: 28, fill: '#d18c3f', corners: 2 };
 
-const STAGES: readonly (readonly PieceSpec[])[] = [
+const STAGES: readonly (readonly PieceShape[])[] = [
   // 1: the head
   [
     { name: 'face', x: 8, y: 70, w: 34, h: 34, fill: SKIN, outline: ['#e8d9b8', 2], corners: 17 },
@@ -96,7 +96,7 @@ const STAGES: readonly (readonly PieceSpec[])[] = [
   [{ name: 'boot-right', x: 28, y: 180, w: 14, h: 6, fill: LEATHER, corners: 3 }],
 ];
 
-const BASE_BAR: PieceSpec = {
+const BASE_BAR: PieceShape = {
   name: 'base-bar',
   x: -60,
   y: DEFAULT_FIGURE_SIZE - 10,
@@ -136,22 +136,22 @@ export function fitRadii(width: number, height: number, [tl, tr, br, bl]: Radii)
   return [tl * factor, tr * factor, br * factor, bl * factor];
 }
 
-function toPiece(spec: PieceSpec, stage: number, unit: number): Piece {
-  const corners = spec.corners ?? 0;
+function toPiece(shape: PieceShape, stage: number, unit: number): Piece {
+  const corners = shape.corners ?? 0;
   const radii: Radii = typeof corners === 'number' ? [corners, corners, corners, corners] : corners;
-  const fitted = fitRadii(spec.w, spec.h, radii);
+  const fitted = fitRadii(shape.w, shape.h, radii);
   return {
-    name: spec.name,
+    name: shape.name,
     stage,
-    x: spec.x * unit,
-    y: spec.y * unit,
-    width: spec.w * unit,
-    height: spec.h * unit,
-    fill: spec.fill,
-    outline: spec.outline ? { color: spec.outline[0], width: spec.outline[1] * unit } : null,
+    x: shape.x * unit,
+    y: shape.y * unit,
+    width: shape.w * unit,
+    height: shape.h * unit,
+    fill: shape.fill,
+    outline: shape.outline ? { color: shape.outline[0], width: shape.outline[1] * unit } : null,
     radii: fitted.map((r) => r * unit) as unknown as Radii,
-    rotation: spec.rotation ?? 0,
-    axe: spec.axe ?? false,
+    rotation: shape.rotation ?? 0,
+    axe: shape.axe ?? false,
   };
 }
 
@@ -191,7 +191,7 @@ export function figureLayout({ fails = 0, maxFails = DEFAULT_RUNE_COUNT, size = 
   const pieces = [toPiece(ROPE, 0, unit)];
   STAGES.forEach((stagePieces, index) => {
     const stage = index + 1;
-    if (fails >= stage) for (const spec of stagePieces) pieces.push(toPiece(spec, stage, unit));
+    if (fails >= stage) for (const shape of stagePieces) pieces.push(toPiece(shape, stage, unit));
   });
   pieces.push(toPiece(BASE_BAR, 0, unit));
   return {

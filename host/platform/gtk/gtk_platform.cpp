@@ -24,22 +24,22 @@ class GtkPlatform final : public Platform {
         return gtk_init_check(nullptr, nullptr);
     }
 
-    void create_main_window(const WindowSpec& spec) override {
+    void create_main_window(const WindowSettings& window) override {
         window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
         if (!window_) throw std::runtime_error("cannot create the main window");
-        gtk_window_set_title(window_, spec.title.c_str());
-        gtk_window_set_default_size(window_, spec.width, spec.height);
-        set_icon(spec.icon_png);
+        gtk_window_set_title(window_, window.title.c_str());
+        gtk_window_set_default_size(window_, window.width, window.height);
+        set_icon(window.icon_png);
         g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
         take_dropped_files();
     }
 
-    void create_web_view(const WebViewSpec& spec) override {
-        spec_ = spec;
+    void create_web_view(const WebViewSettings& view_settings) override {
+        view_settings_ = view_settings;
         const std::string data_dir =
-            std::string(g_get_user_data_dir()) + G_DIR_SEPARATOR_S + spec.profile_name;
+            std::string(g_get_user_data_dir()) + G_DIR_SEPARATOR_S + view_settings.profile_name;
         const std::string cache_dir =
-            std::string(g_get_user_cache_dir()) + G_DIR_SEPARATOR_S + spec.profile_name;
+            std::string(g_get_user_cache_dir()) + G_DIR_SEPARATOR_S + view_settings.profile_name;
         GObjectPtr<WebKitWebsiteDataManager> data_manager(
             webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
                                             "base-cache-directory", cache_dir.c_str(), nullptr));
@@ -49,12 +49,14 @@ class GtkPlatform final : public Platform {
 
         // Secure and CORS-enabled, never local: local schemes break the history API.
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
-        webkit_security_manager_register_uri_scheme_as_secure(security, spec.scheme.c_str());
-        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.scheme.c_str());
-        webkit_web_context_register_uri_scheme(context_.get(), spec.scheme.c_str(), &on_request,
-                                               this, nullptr);
+        webkit_security_manager_register_uri_scheme_as_secure(security,
+                                                              view_settings.scheme.c_str());
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security,
+                                                                    view_settings.scheme.c_str());
+        webkit_web_context_register_uri_scheme(context_.get(), view_settings.scheme.c_str(),
+                                               &on_request, this, nullptr);
 
-        if (spec.automation) enable_automation();
+        if (view_settings.automation) enable_automation();
 
         WebKitSettings* settings = webkit_settings_new_with_settings(
             "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
@@ -64,7 +66,7 @@ class GtkPlatform final : public Platform {
         GtkWidget* widget = GTK_WIDGET(
             g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
                          "website-policies", policies.get(), "is-controlled-by-automation",
-                         spec.automation ? TRUE : FALSE, nullptr));
+                         view_settings.automation ? TRUE : FALSE, nullptr));
         g_object_unref(settings);
         if (!widget || !WEBKIT_IS_WEB_VIEW(widget)) {
             throw WebViewUnavailable("the web view could not be created");
@@ -74,14 +76,14 @@ class GtkPlatform final : public Platform {
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&on_decide_policy), this);
         g_signal_connect(view_, "create", G_CALLBACK(&on_create), this);
         g_signal_connect(view_, "context-menu", G_CALLBACK(&on_context_menu), nullptr);
-        if (spec.automation) {
+        if (view_settings.automation) {
             g_signal_connect_swapped(view_, "close", G_CALLBACK(&gtk_widget_destroy), window_);
         }
         // Dropped files go to the window, which takes them and does nothing with them.
         gtk_drag_dest_unset(widget);
 
         gtk_container_add(GTK_CONTAINER(window_), widget);
-        webkit_web_view_load_uri(view_, spec.start_address.c_str());
+        webkit_web_view_load_uri(view_, view_settings.start_address.c_str());
         gtk_widget_show_all(GTK_WIDGET(window_));
         gtk_widget_grab_focus(widget);
     }
@@ -145,8 +147,8 @@ class GtkPlatform final : public Platform {
 
     static void on_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
         auto* self = static_cast<GtkPlatform*>(self_pointer);
-        auto* response =
-            new Response(self->spec_.handle_request(webkit_uri_scheme_request_get_uri(request)));
+        auto* response = new Response(
+            self->view_settings_.handle_request(webkit_uri_scheme_request_get_uri(request)));
         GBytes* bytes = g_bytes_new_with_free_func(
             response->body.data(), response->body.size(),
             [](gpointer r) { delete static_cast<Response*>(r); }, response);
@@ -178,8 +180,8 @@ class GtkPlatform final : public Platform {
             return TRUE;
         }
         const LinkVerdict verdict = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
-                                        ? self->spec_.decide_new_window(address)
-                                        : self->spec_.decide_navigation(address);
+                                        ? self->view_settings_.decide_new_window(address)
+                                        : self->view_settings_.decide_navigation(address);
         if (verdict == LinkVerdict::Allow) {
             webkit_policy_decision_use(decision);
         } else {
@@ -194,7 +196,7 @@ class GtkPlatform final : public Platform {
                                 gpointer self_pointer) {
         auto* self = static_cast<GtkPlatform*>(self_pointer);
         if (const char* address = navigation_address(action)) {
-            self->apply(self->spec_.decide_new_window(address), address);
+            self->apply(self->view_settings_.decide_new_window(address), address);
         }
         return nullptr;
     }
@@ -221,7 +223,7 @@ class GtkPlatform final : public Platform {
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GObjectPtr<WebKitWebContext> context_;
-    WebViewSpec spec_;
+    WebViewSettings view_settings_;
 };
 
 }  // namespace
