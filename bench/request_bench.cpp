@@ -55,19 +55,25 @@ void BM_RequestHandler(benchmark::State& state) {
     report(state, entry);
 }
 
+// One BrotliDecoderDecompress call over the whole stream; marks the run failed when it does not
+// decode.
+bool decode_whole(const rw2::ResourceEntry& entry, std::vector<uint8_t>& out,
+                  benchmark::State& state) {
+    size_t size = out.size();
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompress(entry.data.size(), entry.data.data(), &size, out.data());
+    benchmark::DoNotOptimize(out.data());
+    if (result == BROTLI_DECODER_RESULT_SUCCESS && size == entry.raw_size) return true;
+    state.SkipWithError("the stream did not decode");
+    return false;
+}
+
 // One-shot decode into a buffer of the known size, allocated once: the decoder alone.
 void BM_BareBrotliDecode(benchmark::State& state) {
     const rw2::ResourceEntry& entry = largest_picture();
     std::vector<uint8_t> out(entry.raw_size);
     for (auto _ : state) {
-        size_t size = out.size();
-        const BrotliDecoderResult result =
-            BrotliDecoderDecompress(entry.data.size(), entry.data.data(), &size, out.data());
-        benchmark::DoNotOptimize(out.data());
-        if (result != BROTLI_DECODER_RESULT_SUCCESS || size != entry.raw_size) {
-            state.SkipWithError("the stream did not decode");
-            break;
-        }
+        if (!decode_whole(entry, out, state)) break;
     }
     report(state, entry);
 }
@@ -77,14 +83,7 @@ void BM_BareBrotliDecodeFreshBuffer(benchmark::State& state) {
     const rw2::ResourceEntry& entry = largest_picture();
     for (auto _ : state) {
         std::vector<uint8_t> out(entry.raw_size);
-        size_t size = out.size();
-        const BrotliDecoderResult result =
-            BrotliDecoderDecompress(entry.data.size(), entry.data.data(), &size, out.data());
-        benchmark::DoNotOptimize(out.data());
-        if (result != BROTLI_DECODER_RESULT_SUCCESS || size != entry.raw_size) {
-            state.SkipWithError("the stream did not decode");
-            break;
-        }
+        if (!decode_whole(entry, out, state)) break;
     }
     report(state, entry);
 }

@@ -1,18 +1,8 @@
 import { Touchable } from './components/Touchable';
-import { COLORS } from './theme';
+import { CENTERED_MESSAGE_SCREEN, COLORS } from './theme';
 
 const styles = {
-  screen: {
-    flex: 1,
-    display: 'flex',
-    flexDirection: 'column',
-    alignItems: 'center',
-    justifyContent: 'center',
-    padding: 20,
-    gap: 10,
-    backgroundColor: COLORS.ground,
-    textAlign: 'center',
-  },
+  screen: { ...CENTERED_MESSAGE_SCREEN, gap: 10 },
   title: { color: COLORS.light, fontSize: 20, fontWeight: 800 },
   text: { color: COLORS.legalText },
   link: { color: COLORS.gold, textDecoration: 'underline' },

@@ -47,3 +47,15 @@ export const SCROLLING_SCREEN = {
   backgroundColor: COLORS.ground,
   boxSizing: 'border-box',
 } as const;
+
+/** A full screen that centres a short message and its way out, both ways. */
+export const CENTERED_MESSAGE_SCREEN = {
+  flex: 1,
+  display: 'flex',
+  flexDirection: 'column',
+  alignItems: 'center',
+  justifyContent: 'center',
+  padding: 20,
+  backgroundColor: COLORS.ground,
+  textAlign: 'center',
+} as const;

@@ -130,3 +130,14 @@ export function browserSuite(): BrowserSuite {
   });
   return suite;
 }
+
+/** Makes window.open record its addresses in `window.opened` instead of opening anything. */
+export async function recordOpenedLinks(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    (window as unknown as { opened: string[] }).opened = [];
+    window.open = (url?: string | URL) => {
+      (window as unknown as { opened: string[] }).opened.push(String(url));
+      return null;
+    };
+  });
+}

@@ -1,7 +1,7 @@
 // The home screen: its layout, the menu buttons' press behaviour and the website link.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, screenshot } from './harness';
+import { browserSuite, recordOpenedLinks, screenshot } from './harness';
 
 const suite = browserSuite();
 
@@ -9,13 +9,7 @@ const suite = browserSuite();
 async function home(viewport = { width: 900, height: 600 }): Promise<Page> {
   const context = await suite.browser.newContext({ viewport });
   const page = await context.newPage();
-  await page.addInitScript(() => {
-    (window as unknown as { opened: string[] }).opened = [];
-    window.open = (url?: string | URL) => {
-      (window as unknown as { opened: string[] }).opened.push(String(url));
-      return null;
-    };
-  });
+  await recordOpenedLinks(page);
   await page.goto(suite.server.url + '/');
   await page.getByRole('button', { name: '▶ Spielen' }).waitFor();
   return page;

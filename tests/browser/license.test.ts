@@ -1,20 +1,14 @@
 // The licence image screen and the licence-and-credits page.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, screenshot } from './harness';
+import { browserSuite, recordOpenedLinks, screenshot } from './harness';
 
 const suite = browserSuite();
 
 async function open(path: string, viewport = { width: 900, height: 600 }): Promise<Page> {
   const context = await suite.browser.newContext({ viewport });
   const page = await context.newPage();
-  await page.addInitScript(() => {
-    (window as unknown as { opened: string[] }).opened = [];
-    window.open = (url?: string | URL) => {
-      (window as unknown as { opened: string[] }).opened.push(String(url));
-      return null;
-    };
-  });
+  await recordOpenedLinks(page);
   await page.goto(suite.server.url + path);
   await page.locator('.stack-entry').first().waitFor();
   return page;

@@ -1,6 +1,6 @@
 import { Component, type ComponentChildren } from 'preact';
 import { RuneButton } from '../components/RuneButton';
-import { COLORS } from '../theme';
+import { CENTERED_MESSAGE_SCREEN, COLORS } from '../theme';
 
 interface Props {
   onHome: () => void;
@@ -12,17 +12,7 @@ interface State {
 }
 
 const styles = {
-  screen: {
-    flex: 1,
-    display: 'flex',
-    flexDirection: 'column',
-    alignItems: 'center',
-    justifyContent: 'center',
-    padding: 20,
-    gap: 8,
-    backgroundColor: COLORS.ground,
-    textAlign: 'center',
-  },
+  screen: { ...CENTERED_MESSAGE_SCREEN, gap: 8 },
   title: { color: COLORS.light, fontSize: 22, fontWeight: 900 },
   text: { color: COLORS.noticeText, fontSize: 14, maxWidth: 420, marginBottom: 10 },
 } as const;
