@@ -4,6 +4,7 @@ import { clearHighscores, loadPlayerName, savePlayerName } from '../../../storag
 import { MessageBox } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
+import { HIGHSCORES_NOT_CLEARED, NAME_NOT_SAVED, type Message } from '../../messages/storageMessages';
 import { COLORS, FONTS, SCROLLING_SCREEN } from '../../theme/theme';
 
 const styles = {
@@ -31,11 +32,6 @@ const styles = {
 // the placeholder colour cannot be set inline
 const PLACEHOLDER_CSS = `.settings .input::placeholder { color: ${COLORS.gold}; opacity: 1; }`;
 
-interface Message {
-  title: string;
-  text: string;
-}
-
 const SAVED: Message = { title: 'Gespeichert', text: 'Dein Name wird in die Highscores übernommen.' };
 const CLEARED: Message = { title: 'Zurückgesetzt', text: 'Alle Highscores gelöscht.' };
 
@@ -58,13 +54,15 @@ export default function SettingsScreen() {
     };
   }, []);
 
-  // a failed store operation ends the action silently: no confirmation
-  const confirmAfter = (operation: Promise<void>, confirmation: Message) => {
+  // the player hears either way: a refused write is no success
+  const confirmAfter = (operation: Promise<void>, confirmation: Message, refusal: Message) => {
     operation.then(
       () => {
         if (open.current) setMessage(confirmation);
       },
-      () => undefined,
+      () => {
+        if (open.current) setMessage(refusal);
+      },
     );
   };
 
@@ -96,9 +94,9 @@ export default function SettingsScreen() {
             onKeyDown={onKeyDown}
           />
           <div class="gap" style={styles.gap} />
-          <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED)} />
+          <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED, NAME_NOT_SAVED)} />
           <div class="gap" style={styles.gap} />
-          <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED)} />
+          <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED, HIGHSCORES_NOT_CLEARED)} />
         </WoodCard>
       </div>
       {message && <MessageBox title={message.title} text={message.text} onClose={() => setMessage(null)} />}
