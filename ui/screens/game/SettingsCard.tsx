@@ -44,6 +44,7 @@ function Choice<T extends string | number>({ value, current, onChoose }: ChoiceP
     <Touchable
       name={active ? 'choice choiceActive' : 'choice'}
       style={active ? styles.choiceActive : styles.choice}
+      pressedState={active}
       onPress={() => onChoose(value)}
     >
       {String(value)}
