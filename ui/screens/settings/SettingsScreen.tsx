@@ -4,32 +4,17 @@ import { clearHighscores, loadPlayerName, savePlayerName } from '../../../storag
 import { MessageBox } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
-import { COLORS, FONTS, SCROLLING_SCREEN } from '../../theme/theme';
+import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
+import { leaveFieldOnEnter, PLACEHOLDER_CSS, TEXT_FIELD_STYLE } from './textField';
+import { WordListsSection } from './wordLists/WordListsSection';
 
 const styles = {
   screen: SCROLLING_SCREEN,
   content: { padding: 12 },
   label: { display: 'block', marginBottom: 10, color: COLORS.light, fontSize: 18, fontWeight: 900 },
-  input: {
-    display: 'block',
-    width: '100%',
-    boxSizing: 'border-box',
-    margin: 0,
-    padding: 10,
-    backgroundColor: 'transparent',
-    color: COLORS.light,
-    fontFamily: FONTS.system,
-    fontSize: 14,
-    borderStyle: 'solid',
-    borderWidth: 1,
-    borderColor: COLORS.gold,
-    borderRadius: 10,
-  },
+  input: TEXT_FIELD_STYLE,
   gap: { height: 10 },
 } satisfies Record<string, JSX.CSSProperties>;
-
-// the placeholder colour cannot be set inline
-const PLACEHOLDER_CSS = `.settings .input::placeholder { color: ${COLORS.gold}; opacity: 1; }`;
 
 interface Message {
   title: string;
@@ -68,13 +53,6 @@ export default function SettingsScreen() {
     );
   };
 
-  const onKeyDown = (e: KeyboardEvent) => {
-    if (e.key !== 'Enter') return;
-    // Enter only leaves the field; saving is the button's job
-    e.preventDefault();
-    (e.currentTarget as HTMLInputElement).blur();
-  };
-
   return (
     <div class="screen settings" style={styles.screen}>
       <style>{PLACEHOLDER_CSS}</style>
@@ -93,13 +71,15 @@ export default function SettingsScreen() {
             spellcheck={false}
             style={styles.input}
             onInput={(e) => setName(e.currentTarget.value)}
-            onKeyDown={onKeyDown}
+            onKeyDown={leaveFieldOnEnter}
           />
           <div class="gap" style={styles.gap} />
           <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED)} />
           <div class="gap" style={styles.gap} />
           <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED)} />
         </WoodCard>
+        <div class="gap" style={styles.gap} />
+        <WordListsSection />
       </div>
       {message && <MessageBox title={message.title} text={message.text} onClose={() => setMessage(null)} />}
     </div>
