@@ -5,14 +5,13 @@ import { MessageBox } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
 import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
-import { leaveFieldOnEnter, PLACEHOLDER_CSS, TEXT_FIELD_STYLE } from './textField';
+import { PLACEHOLDER_CSS, TextField } from './TextField';
 import { WordListsSection } from './wordLists/WordListsSection';
 
 const styles = {
   screen: SCROLLING_SCREEN,
   content: { padding: 12 },
   label: { display: 'block', marginBottom: 10, color: COLORS.light, fontSize: 18, fontWeight: 900 },
-  input: TEXT_FIELD_STYLE,
   gap: { height: 10 },
 } satisfies Record<string, JSX.CSSProperties>;
 
@@ -61,18 +60,7 @@ export default function SettingsScreen() {
           <label class="label" for={fieldId} style={styles.label}>
             Spielername
           </label>
-          <input
-            id={fieldId}
-            class="input"
-            type="text"
-            value={name}
-            placeholder="Dein Name …"
-            autocomplete="off"
-            spellcheck={false}
-            style={styles.input}
-            onInput={(e) => setName(e.currentTarget.value)}
-            onKeyDown={leaveFieldOnEnter}
-          />
+          <TextField id={fieldId} value={name} placeholder="Dein Name …" onChange={setName} />
           <div class="gap" style={styles.gap} />
           <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED)} />
           <div class="gap" style={styles.gap} />

@@ -11,7 +11,7 @@ import { MessageBox } from '../../../components/MessageBox';
 import { RuneButton } from '../../../components/RuneButton';
 import { WoodCard } from '../../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../../theme/theme';
-import { leaveFieldOnEnter, TEXT_FIELD_STYLE } from '../textField';
+import { TEXT_FIELD_STYLE, TextField } from '../TextField';
 import { SavedWordLists } from './SavedWordLists';
 import { WordListPreview } from './WordListPreview';
 import {
@@ -27,7 +27,6 @@ const styles = {
   heading: { margin: '0 0 6px', color: COLORS.light, fontSize: 18, fontWeight: 900 },
   help: { margin: '0 0 10px', color: COLORS.gold, fontSize: 14 },
   fieldLabel: { display: 'block', margin: '10px 0 6px', color: COLORS.light, fontWeight: 800 },
-  input: TEXT_FIELD_STYLE,
   pairsField: { ...TEXT_FIELD_STYLE, minHeight: 120, resize: 'vertical', whiteSpace: 'pre', overflowWrap: 'normal' },
   savedHeading: { margin: '16px 0 0', color: COLORS.light, fontSize: 16, fontWeight: 900 },
   fileInput: { display: 'none' },
@@ -125,24 +124,13 @@ export function WordListsSection() {
       <label class="fieldLabel" for={nameId} style={styles.fieldLabel}>
         Name der Liste
       </label>
-      <input
-        id={nameId}
-        class="input listName"
-        type="text"
-        value={name}
-        placeholder="z. B. Englisch Unit 3"
-        autocomplete="off"
-        spellcheck={false}
-        style={styles.input}
-        onInput={(e) => setName(e.currentTarget.value)}
-        onKeyDown={leaveFieldOnEnter}
-      />
+      <TextField id={nameId} name="listName" value={name} placeholder="z. B. Englisch Unit 3" onChange={setName} />
       <label class="fieldLabel" for={textId} style={styles.fieldLabel}>
         Wortpaare
       </label>
       <textarea
         id={textId}
-        class="input pairsField"
+        class="pairsField"
         value={text}
         rows={6}
         placeholder={'der Hund;dog\ndie Katze;cat'}
