@@ -1,5 +1,4 @@
-import type { WordListReading } from '../../../../rules';
-import { WORD_LIST_LIMITS } from '../../../../rules';
+import { WORD_LIST_LIMITS, type WordListReading } from '../../../../rules';
 import { COLORS, type StyleRecord } from '../../../theme/theme';
 import { rejectedHeading, takenLine } from './wordListMessages';
 
@@ -15,6 +14,9 @@ const styles = {
 
 const shownLine = (text: string) => (text.length > 60 ? `${text.slice(0, 59)}…` : text);
 
+// more lines than a list may hold pairs are no list any more; the rest is only counted
+const SHOWN_LINES = WORD_LIST_LIMITS.pairs;
+
 /** How many pairs will be taken, and every line that will not be, with its number and reason. */
 export function WordListPreview({ reading, replacing }: { reading: WordListReading; replacing: string | null }) {
   if (reading.textProblem) {
@@ -28,8 +30,8 @@ export function WordListPreview({ reading, replacing }: { reading: WordListReadi
   }
   const { pairs, rejected } = reading;
   return (
-    <div class="preview" style={styles.preview} aria-live="polite">
-      <p class="takenCount" style={styles.takenCount}>
+    <div class="preview" style={styles.preview}>
+      <p class="takenCount" style={styles.takenCount} aria-live="polite">
         {takenLine(pairs.length)}
       </p>
       {pairs.length > WORD_LIST_LIMITS.pairs && (
@@ -53,11 +55,16 @@ export function WordListPreview({ reading, replacing }: { reading: WordListReadi
             {rejectedHeading(rejected.length)}
           </p>
           <ul class="rejectedLines" style={styles.rejectedLines}>
-            {rejected.map(({ line, text, reason }) => (
+            {rejected.slice(0, SHOWN_LINES).map(({ line, text, reason }) => (
               <li key={line} class="rejectedLine" style={styles.rejectedLine}>
                 Zeile {line}: <span style={styles.lineText}>„{shownLine(text)}“</span> – {reason}
               </li>
             ))}
+            {rejected.length > SHOWN_LINES && (
+              <li class="moreLines" style={styles.rejectedLine}>
+                … und {rejected.length - SHOWN_LINES} weitere Zeilen
+              </li>
+            )}
           </ul>
         </>
       )}
