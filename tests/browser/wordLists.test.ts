@@ -103,6 +103,25 @@ describe('saving a list on the settings screen', () => {
     await page.context().close();
   });
 
+  it('says so when the storage refuses the list, and keeps the text', async () => {
+    const page = await openSettings({});
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    });
+    await page.fill(`${SECTION} .listName`, 'Unit 7');
+    await page.fill(`${SECTION} .pairsField`, 'der Hund;dog');
+    await button(page, '💾 Liste speichern').click();
+    expect(await page.locator('[role="dialog"] .text').innerText()).toBe(
+      'Die Wortliste konnte nicht gespeichert werden. Versuch es gleich noch einmal.',
+    );
+    await closeDialog(page);
+    expect(await page.inputValue(`${SECTION} .pairsField`)).toBe('der Hund;dog');
+    expect(await stored(page, 'rw2_wordlists')).toBeNull();
+    await page.context().close();
+  });
+
   it('loads a file through the button: the example file, named after the file', async () => {
     const page = await openSettings({});
     const chooser = page.waitForEvent('filechooser');

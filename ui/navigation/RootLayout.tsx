@@ -4,6 +4,8 @@ import { HistoryMirror } from './historyMirror';
 import { HOME_PATH } from './routes';
 import { StackScreen } from './StackScreen';
 import { followHistory, initialStack, popEntries, pushEntry, resetToHome, topOf, type StackState } from './stack';
+import { MessageBox } from '../components/MessageBox';
+import { startNotice } from '../messages/storageMessages';
 import { COLORS } from '../theme/theme';
 
 const rootView = {
@@ -15,6 +17,8 @@ const rootView = {
 
 /** The root of the interface: the stack of screens, mirrored into the page history. */
 export default function RootLayout() {
+  // read before the history mirror settles the address
+  const [notice, setNotice] = useState(() => startNotice(window.location.search));
   const mirror = useMemo(() => new HistoryMirror(window.history), []);
   const [initial] = useState(() => initialStack(window.location.pathname, mirror.start()));
   const stack = useRef<StackState>(initial);
@@ -74,6 +78,7 @@ export default function RootLayout() {
             onHome={() => goHome(entry.key)}
           />
         ))}
+        {notice && <MessageBox {...notice} onClose={() => setNotice(null)} />}
       </div>
     </NavigationContext.Provider>
   );

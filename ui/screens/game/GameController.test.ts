@@ -188,12 +188,20 @@ describe('ending a game', () => {
   it('enters "Unbekannt" without a stored name, and neither files nor navigates when the store refuses', async () => {
     const { game, store, visits } = setUp();
     await game.open();
-    await game.end();
+    expect(await game.end()).toBe('recorded');
     expect(JSON.parse(store.values.get('rw2_highscores')!)[0].name).toBe('Unbekannt');
     store.failing.add('set');
-    await game.end();
+    type(game, 'b');
+    const round = game.state.round;
+    expect(await game.end()).toBe('refused');
     expect(JSON.parse(store.values.get('rw2_highscores')!)).toHaveLength(1);
     expect(visits).toEqual(['/highscore']);
+    expect(game.state.round).toBe(round);
+
+    store.failing.clear();
+    expect(await game.end()).toBe('recorded');
+    expect(JSON.parse(store.values.get('rw2_highscores')!)).toHaveLength(2);
+    expect(visits).toEqual(['/highscore', '/highscore']);
   });
 });
 

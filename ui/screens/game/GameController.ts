@@ -113,14 +113,19 @@ export class GameController {
     this.env.changed();
   }
 
-  /** Files the game's score under the stored name and opens the highscores over the game. */
-  async end(): Promise<void> {
+  /**
+   * Files the game's score under the stored name and opens the highscores over the game.
+   * When the store refuses, nothing is filed, the game stays as it is, and the caller is told
+   * so that the player can be; a later try starts afresh.
+   */
+  async end(): Promise<'recorded' | 'refused'> {
     try {
       await finishGame((storedName) => endGame(this.state, storedName, this.env.now()));
     } catch {
-      return;
+      return 'refused';
     }
     if (!this.closed) this.env.navigate(pathOf('highscore'));
+    return 'recorded';
   }
 
   /** Acts on a key of the physical keyboard; true when its default action is to be suppressed. */

@@ -8,6 +8,8 @@ import { PromptCard } from './PromptCard';
 import { ResultOverlay } from './ResultOverlay';
 import { SettingsCard } from './SettingsCard';
 import { useGameKeys } from './useGameKeys';
+import { MessageBox } from '../../components/MessageBox';
+import { SCORE_NOT_SAVED } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { createSoundPlayer } from '../../sound/soundPlayer';
 import { COLORS, SCROLLING_SCREEN, type StyleRecord } from '../../theme/theme';
@@ -47,7 +49,8 @@ export default function GameScreen() {
     void game.open();
     return () => game.close();
   }, [game]);
-  useGameKeys(game, active);
+  const [refusal, setRefusal] = useState(false);
+  useGameKeys(game, active && !refusal);
 
   const { state } = game;
   const { round } = state;
@@ -63,7 +66,7 @@ export default function GameScreen() {
         />
         <div class="playBlock" style={styles.playBlock}>
           <PromptCard prompt={round.prompt} />
-          <FigureCard state={state} onHint={() => game.hint()} onNewRound={() => game.newRound()} onEnd={() => void game.end()} />
+          <FigureCard state={state} onHint={() => game.hint()} onNewRound={() => game.newRound()} onEnd={() => void game.end().then((result) => setRefusal(result === 'refused'))} />
           <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />
           {round.outcome && <ResultOverlay round={round} onNext={() => game.newRound()} />}
           <div class="spacer" style={styles.spacer} />
@@ -75,6 +78,7 @@ export default function GameScreen() {
           {announcement(state)}
         </div>
       </div>
+      {refusal && <MessageBox {...SCORE_NOT_SAVED} onClose={() => setRefusal(false)} />}
     </div>
   );
 }

@@ -128,12 +128,29 @@ describe('settings screen', () => {
     expect(field().value).toBe('Ada');
   });
 
-  it('a refused store shows no confirmation and the field keeps its text', async () => {
-    await open({ fail: ['set', 'remove'] });
+  it('tells the player when the store refuses, keeps the field, and a later try succeeds', async () => {
+    await open({ fail: ['set', 'remove'], initial: { rw2_highscores: '[]' } });
     await type('Ada');
+    const title = () => document.getElementById(dialog()!.getAttribute('aria-labelledby')!)?.textContent;
+    const dismiss = () => key('keydown', 'Escape');
+
     await press(button('💾 Speichern'));
+    expect(title()).toBe('Nicht gespeichert');
+    expect(dialog()!.textContent).toContain('Dein Name konnte nicht gespeichert werden.');
+    await dismiss();
     await press(button('🧨 Score zurücksetzen'));
-    expect(dialog()).toBeNull();
+    expect(title()).toBe('Nicht zurückgesetzt');
+    await dismiss();
     expect(field().value).toBe('Ada');
+    expect([...store.values.keys()]).toEqual(['rw2_highscores']);
+
+    store.failing.clear();
+    await press(button('💾 Speichern'));
+    expect(title()).toBe('Gespeichert');
+    await dismiss();
+    await press(button('🧨 Score zurücksetzen'));
+    expect(title()).toBe('Zurückgesetzt');
+    expect(store.values.get('rw2_settings')).toBe('{"name":"Ada"}');
+    expect(store.values.has('rw2_highscores')).toBe(false);
   });
 });

@@ -4,6 +4,7 @@ import { clearHighscores, loadPlayerName, savePlayerName } from '../../../storag
 import { MessageBox } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
+import { HIGHSCORES_NOT_CLEARED, NAME_NOT_SAVED, type Message } from '../../messages/storageMessages';
 import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
 import { PLACEHOLDER_CSS, TextField } from './TextField';
 import { WordListsSection } from './wordLists/WordListsSection';
@@ -15,10 +16,6 @@ const styles = {
   gap: { height: 10 },
 } satisfies Record<string, JSX.CSSProperties>;
 
-interface Message {
-  title: string;
-  text: string;
-}
 
 const SAVED: Message = { title: 'Gespeichert', text: 'Dein Name wird in die Highscores übernommen.' };
 const CLEARED: Message = { title: 'Zurückgesetzt', text: 'Alle Highscores gelöscht.' };
@@ -42,13 +39,15 @@ export default function SettingsScreen() {
     };
   }, []);
 
-  // a failed store operation ends the action silently: no confirmation
-  const confirmAfter = (operation: Promise<void>, confirmation: Message) => {
+  // the player hears either way: a refused write is no success
+  const confirmAfter = (operation: Promise<void>, confirmation: Message, refusal: Message) => {
     operation.then(
       () => {
         if (open.current) setMessage(confirmation);
       },
-      () => undefined,
+      () => {
+        if (open.current) setMessage(refusal);
+      },
     );
   };
 
@@ -62,9 +61,9 @@ export default function SettingsScreen() {
           </label>
           <TextField id={fieldId} value={name} placeholder="Dein Name …" onChange={setName} />
           <div class="gap" style={styles.gap} />
-          <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED)} />
+          <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED, NAME_NOT_SAVED)} />
           <div class="gap" style={styles.gap} />
-          <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED)} />
+          <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED, HIGHSCORES_NOT_CLEARED)} />
         </WoodCard>
         <div class="gap" style={styles.gap} />
         <WordListsSection />

@@ -14,14 +14,8 @@ import { COLORS, type StyleRecord } from '../../../theme/theme';
 import { TEXT_FIELD_STYLE, TextField } from '../TextField';
 import { SavedWordLists } from './SavedWordLists';
 import { WordListPreview } from './WordListPreview';
-import {
-  deleteQuestion,
-  fileTooLarge,
-  fileUnreadable,
-  notSaved,
-  savedMessage,
-  type Message,
-} from './wordListMessages';
+import { WORD_LIST_NOT_DELETED, WORD_LIST_NOT_SAVED, type Message } from '../../../messages/storageMessages';
+import { deleteQuestion, fileTooLarge, fileUnreadable, notSaved, savedMessage } from './wordListMessages';
 
 const styles = {
   heading: { margin: '0 0 6px', color: COLORS.light, fontSize: 18, fontWeight: 900 },
@@ -53,7 +47,10 @@ export function WordListsSection() {
   const reading = useMemo(() => (text.trim() === '' ? null : readWordListText(text)), [text]);
   const listName = normalizeListName(name);
 
-  // a failed store operation ends the action silently, as everywhere on this screen
+  // a refused read leaves the lists as shown; a refused write is told
+  const tell = (refusal: Message) => () => {
+    if (open.current) setMessage(refusal);
+  };
   const reload = () =>
     loadWordLists().then(
       (lists) => open.current && setSaved(lists),
@@ -79,13 +76,13 @@ export function WordListsSection() {
         setMessage(outcome.saved ? savedMessage(list, outcome.replaced) : notSaved(outcome.problem));
         if (outcome.saved) void reload();
       },
-      () => undefined,
+      tell(WORD_LIST_NOT_SAVED),
     );
   };
 
   const remove = (list: WordList) => {
     setQuestion(null);
-    deleteWordList(list.name).then(reload, () => undefined);
+    deleteWordList(list.name).then(reload, tell(WORD_LIST_NOT_DELETED));
   };
 
   const loadFile = async (input: HTMLInputElement) => {

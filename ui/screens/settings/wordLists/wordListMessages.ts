@@ -1,10 +1,6 @@
 // What the word-list section says, in the player's German.
 import type { WordList } from '../../../../rules';
-
-export interface Message {
-  title: string;
-  text: string;
-}
+import type { Message } from '../../../messages/storageMessages';
 
 export const pairCount = (count: number) => (count === 1 ? '1 Paar' : `${count} Paare`);
 /** after "mit" */
