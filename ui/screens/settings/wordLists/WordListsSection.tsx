@@ -8,13 +8,13 @@ import {
 } from '../../../../rules';
 import { deleteWordList, loadWordLists, saveWordList } from '../../../../storage';
 import { MessageBox } from '../../../components/MessageBox';
+import { WORD_LIST_NOT_DELETED, WORD_LIST_NOT_SAVED, type Message } from '../../../messages/storageMessages';
 import { RuneButton } from '../../../components/RuneButton';
 import { WoodCard } from '../../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../../theme/theme';
 import { TEXT_FIELD_STYLE, TextField } from '../TextField';
 import { SavedWordLists } from './SavedWordLists';
 import { WordListPreview } from './WordListPreview';
-import { WORD_LIST_NOT_DELETED, WORD_LIST_NOT_SAVED, type Message } from '../../../messages/storageMessages';
 import { deleteQuestion, fileTooLarge, fileUnreadable, notSaved, savedMessage } from './wordListMessages';
 
 const styles = {
