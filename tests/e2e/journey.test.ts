@@ -57,7 +57,7 @@ describe('a whole evening at the game', () => {
     const { session } = game;
     await press(session, '⚙️ Einstellungen');
     expect(await waitForRoute(session, 'settings')).toMatchObject({ headerTitle: 'Einstellungen', hasBackControl: true });
-    const field = await session.findElements('.settings input');
+    const field = await session.findElements('.settings .input');
     expect(field).toHaveLength(1);
     await session.typeInto(field[0]!, PLAYER);
     await press(session, '💾 Speichern');

@@ -62,6 +62,7 @@ export default function GameScreen() {
       <div class="content" style={styles.content}>
         <SettingsCard
           settings={state.settings}
+          ownCategories={game.ownCategories}
           soundOn={game.soundOn}
           onChoose={(selection) => void game.choose(selection)}
           onToggleSound={() => game.toggleSound()}
