@@ -1,15 +1,16 @@
 // Shared set-up of the browser tests: the host's own request handling behind a test-only HTTP
-// front (host/tools/test-server, built by ./buildTestServer.ts), and Debian's chromium driven by
-// playwright-core.
+// front (host/tools/test-server, kept up to date by scripts/build-test-server.sh before the
+// tests run), and Debian's chromium driven by playwright-core.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
+import { ROOT } from '../e2e/paths';
 import { start, waitFor } from '../e2e/processes';
-import { TEST_SERVER } from './testServerPath';
 
 export const ARTIFACTS = resolve(__dirname, '../../test-artifacts');
+const TEST_SERVER = process.env.RW2_TEST_SERVER ?? join(ROOT, 'build/test/host/tools/test-server/rw2-test-server');
 
 export interface TestServer {
   url: string;

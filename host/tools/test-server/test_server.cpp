@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     GSList* uris = soup_server_get_uris(server);
-    site.origin = "http://127.0.0.1:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
+    site.origin =
+        "http://127.0.0.1:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
     soup_server_add_handler(server, nullptr, answer, &site, nullptr);
 
