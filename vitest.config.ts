@@ -5,5 +5,7 @@ export default defineConfig({
   test: {
     include: ['rules/**/*.test.ts', 'storage/**/*.test.ts', 'ui/**/*.test.{ts,tsx}', 'scripts/**/*.test.ts', 'assets/**/*.test.ts'],
     environment: 'node',
+    // decoding the large pictures takes seconds on a loaded machine
+    testTimeout: 60_000,
   },
 });

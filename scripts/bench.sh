@@ -14,6 +14,8 @@ cmake --build build/bench -j"$jobs" --target rabenwort2 rw2-floor rw2-request-be
 cmake -S . -B build/automation -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW2_AUTOMATION=ON \
   -DRW2_BUILD_TESTS=OFF >/dev/null
 cmake --build build/automation -j"$jobs" --target rabenwort2
+# serves web-dist/ to the Chromium contender, answered by the host's request handler
+bash scripts/build-test-server.sh
 
 echo "::: request handler vs. bare Brotli decode"
 build/bench/bench/rw2-request-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

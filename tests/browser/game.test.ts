@@ -2,7 +2,7 @@
 // Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, fixRandom, screenshot } from './harness';
+import { browserSuite, fixRandom, framesDrawn, screenshot } from './harness';
 
 const suite = browserSuite();
 
@@ -22,17 +22,23 @@ async function openGame({ settings, reducedMotion = false }: Opening = {}): Prom
   const page = await context.newPage();
   await fixRandom(page, [0]);
   await page.addInitScript(() => {
-    const w = window as unknown as { plays: object[]; keys: [string, boolean][] };
+    const w = window as unknown as { plays: object[]; keys: KeyboardEvent[]; audioElements: number };
     w.plays = [];
     w.keys = [];
+    w.audioElements = 0;
     let players = 0;
+    const RealAudio = window.Audio;
+    window.Audio = function (src?: string) {
+      w.audioElements++;
+      return new RealAudio(src);
+    } as unknown as typeof Audio;
     HTMLMediaElement.prototype.play = function () {
       this.dataset.player ??= String(++players);
       w.plays.push({ player: this.dataset.player, src: this.src, volume: this.volume, at: this.currentTime });
       return Promise.resolve();
     };
-    // read once the event has been through every listener, the screen's included
-    window.addEventListener('keydown', (e) => setTimeout(() => w.keys.push([e.key, e.defaultPrevented])));
+    // the events themselves: whether a default was prevented is read once every listener has run
+    window.addEventListener('keydown', (e) => w.keys.push(e));
   });
   if (settings) {
     await page.goto(`${suite.server.url}/`);
@@ -46,11 +52,9 @@ async function openGame({ settings, reducedMotion = false }: Opening = {}): Prom
 const text = (page: Page, selector: string) => page.locator(`${GAME} ${selector}`).innerText();
 const highlighted = (page: Page) => page.locator(`${GAME} .choiceActive`).allInnerTexts();
 const key = (page: Page, letter: string) => page.locator(`${GAME} .key[aria-label="${letter}"]`);
+/** The keys pressed since the last call, each with whether its default action was prevented. */
 const lastKeys = (page: Page) =>
-  page.evaluate(async () => {
-    await new Promise((done) => setTimeout(done, 20));
-    return (window as unknown as { keys: [string, boolean][] }).keys.splice(0);
-  });
+  page.evaluate(() => (window as unknown as { keys: KeyboardEvent[] }).keys.splice(0).map((e) => [e.key, e.defaultPrevented]));
 
 async function typeLetters(page: Page, letters: string) {
   for (const letter of letters) await page.keyboard.press(letter);
@@ -65,7 +69,8 @@ describe('playing rounds', () => {
     expect(await text(page, '.soundSwitch')).toBe('🔇 Sound aus');
     await page.click(`${GAME} .soundSwitch`);
     expect(await text(page, '.soundSwitch')).toBe('🔊 Sound an');
-    await page.waitForTimeout(100); // the sound files arrive
+    // a player for each of the four cues, made once its file has arrived
+    await page.waitForFunction(() => (window as unknown as { audioElements: number }).audioElements === 4);
 
     await typeLetters(page, 'bO');
     expect(await text(page, '.answer')).toBe('B O O _');
@@ -149,7 +154,7 @@ describe('playing rounds', () => {
       page
         .locator(`${GAME} .axe`)
         .evaluateAll((pieces) => pieces.map((p) => `${getComputedStyle(p).translate} ${getComputedStyle(p).rotate}`));
-    await expect.poll(axePose, { timeout: 2000 }).toEqual(['0px 80px 65deg', '0px 80px 65deg']);
+    await expect.poll(axePose).toEqual(['0px 80px 65deg', '0px 80px 65deg']);
     await page.locator(`${GAME} .resultCard`).scrollIntoViewIfNeeded();
     await screenshot(page, 'game-lost');
     await page.locator(`${GAME} .vikingFigure`).evaluate((figure) => figure.scrollIntoView({ block: 'start' }));
@@ -281,21 +286,22 @@ describe('ending a game', () => {
 });
 
 describe('motion', () => {
+  // the looks as drawn, whether a script or a style animation moves the flames
   const flameLooks = (page: Page) =>
-    page.locator(`${GAME} .flame`).evaluateAll((flames) => flames.map((f) => `${f.style.transform} ${f.style.opacity}`));
+    page.locator(`${GAME} .flame`).evaluateAll((flames) => flames.map((f) => `${getComputedStyle(f).transform} ${getComputedStyle(f).opacity}`));
 
   it('the flames flicker from frame to frame', async () => {
     const page = await openGame();
     const first = await flameLooks(page);
-    await page.waitForTimeout(250);
-    expect(await flameLooks(page)).not.toEqual(first);
+    await expect.poll(() => flameLooks(page)).not.toEqual(first);
     await page.context().close();
   });
 
   it('reduced motion holds the flames still and puts the axe straight at its end pose', async () => {
     const page = await openGame({ reducedMotion: true });
     const first = await flameLooks(page);
-    await page.waitForTimeout(250);
+    // flickering flames would have changed over this many frames
+    await framesDrawn(page, 20);
     expect(await flameLooks(page)).toEqual(first);
     await typeLetters(page, 'acdefg');
     const pose = await page

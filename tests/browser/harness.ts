@@ -1,61 +1,35 @@
-// Shared set-up of the browser tests: a small static server for web-dist/ with the same
-// start-page fallback as the desktop host, and Debian's chromium driven by playwright-core.
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer, type Server } from 'node:http';
-import type { AddressInfo } from 'node:net';
+// Shared set-up of the browser tests: the host's own request handling behind a test-only HTTP
+// front (host/tools/test-server, kept up to date by scripts/build-test-server.sh before the
+// tests run), and Debian's chromium driven by playwright-core.
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
+import { ROOT } from '../e2e/paths';
+import { start, waitFor } from '../e2e/processes';
 
-const DIST = resolve(__dirname, '../../web-dist');
 export const ARTIFACTS = resolve(__dirname, '../../test-artifacts');
+const TEST_SERVER = process.env.RW2_TEST_SERVER ?? join(ROOT, 'build/test/host/tools/test-server/rw2-test-server');
 
-const TYPES: Record<string, string> = {
-  '.html': 'text/html',
-  '.js': 'text/javascript',
-  '.json': 'application/json',
-  '.png': 'image/png',
-  '.jpg': 'image/jpeg',
-  '.ico': 'image/vnd.microsoft.icon',
-  '.mp3': 'audio/mpeg',
-};
-
-function isFile(path: string): boolean {
-  try {
-    return statSync(path).isFile();
-  } catch {
-    return false;
-  }
-}
-
-function findFile(urlPath: string): string {
-  const path = decodeURIComponent(urlPath.split(/[?#]/)[0]!).replace(/\/$/, '');
-  const key = path.split(/[/\\]/).filter((s) => s && s !== '.' && s !== '..').join('/');
-  for (const candidate of [key, `${key}.html`, `${key}/index.html`]) {
-    if (key && isFile(join(DIST, candidate))) return join(DIST, candidate);
-  }
-  return join(DIST, 'index.html');
-}
-
-export interface StaticServer {
+export interface TestServer {
   url: string;
   close(): Promise<void>;
 }
 
-export async function startServer(): Promise<StaticServer> {
-  if (!isFile(join(DIST, 'index.html'))) throw new Error('web-dist/ is not built: run `npm run build`');
-  const server: Server = createServer((req, res) => {
-    const file = findFile(req.url ?? '/');
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
-  const { port } = server.address() as AddressInfo;
-  return {
-    url: `http://127.0.0.1:${port}`,
-    close: () => new Promise<void>((done) => server.close(() => done())),
-  };
+/** Starts the test server on a port it picks itself; `close()` stops it by its PID. */
+export async function startServer(): Promise<TestServer> {
+  const server = start(TEST_SERVER, [], process.env);
+  try {
+    const url = await waitFor('the test server to name its origin', () => {
+      if (server.child.exitCode !== null) throw new Error(`the test server ended: ${server.output()}`);
+      return server.output().match(/^http:\/\/127\.0\.0\.1:\d+$/m)?.[0];
+    }, 30_000);
+    return { url, close: () => server.stop() };
+  } catch (error) {
+    await server.stop();
+    throw error;
+  }
 }
 
 const CHROMIUM_ARGS = [
@@ -112,14 +86,14 @@ export async function screenshot(page: Page, name: string): Promise<string> {
   return path;
 }
 
-/** One static server and one browser for a whole test file, started before and closed after it. */
+/** One test server and one browser for a whole test file, started before and closed after it. */
 export interface BrowserSuite {
-  readonly server: StaticServer;
+  readonly server: TestServer;
   readonly browser: Browser;
 }
 
 export function browserSuite(): BrowserSuite {
-  const suite = {} as { server: StaticServer; browser: Browser };
+  const suite = {} as { server: TestServer; browser: Browser };
   beforeAll(async () => {
     suite.server = await startServer();
     suite.browser = await launchBrowser();
@@ -129,6 +103,21 @@ export function browserSuite(): BrowserSuite {
     await suite.server?.close();
   });
   return suite;
+}
+
+/**
+ * Waits until the page has drawn `count` more frames: whatever an input made the page do (a
+ * press, a redraw) has happened by then, so a test can see that something did NOT happen.
+ */
+export async function framesDrawn(page: Page, count = 2): Promise<void> {
+  await page.evaluate(
+    (left) =>
+      new Promise<void>((done) => {
+        const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+        requestAnimationFrame(next);
+      }),
+    count,
+  );
 }
 
 /** Makes window.open record its addresses in `window.opened` instead of opening anything. */

@@ -1,7 +1,7 @@
 // The home screen: its layout, the menu buttons' press behaviour and the website link.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, recordOpenedLinks, screenshot } from './harness';
+import { browserSuite, framesDrawn, recordOpenedLinks, screenshot } from './harness';
 
 const suite = browserSuite();
 
@@ -113,8 +113,15 @@ describe('layout', () => {
   });
 });
 
+/** The pressed look as drawn: the pressed mark, the opacity and the opacity transition's duration. */
+const pressLook = (page: Page, name: string) =>
+  page.getByRole('button', { name }).evaluate((el) => {
+    const style = getComputedStyle(el);
+    return { pressed: el.dataset.pressed === 'true', opacity: style.opacity, transition: style.transitionDuration };
+  });
+
 describe('pressing the menu buttons', () => {
-  it('runs a focused button once when Enter is released, unseen by window-wide key handlers', async () => {
+  it('dims a focused button at once on Enter and runs it once when Enter is released, unseen by window-wide key handlers', async () => {
     const page = await home();
     await page.evaluate(() => {
       const seen: string[] = [];
@@ -125,9 +132,9 @@ describe('pressing the menu buttons', () => {
     const play = page.getByRole('button', { name: '▶ Spielen' });
     await play.focus();
     await page.keyboard.down('Enter');
-    await page.waitForTimeout(250);
+    // no fade: the pressed look is declared without a transition, so the opacity is final at once
+    await expect.poll(() => pressLook(page, '▶ Spielen')).toEqual({ pressed: true, opacity: '0.2', transition: '0s' });
     expect(await routes(page)).toEqual(['index']);
-    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('0.2');
     await page.keyboard.up('Enter');
     await page.locator('.header').waitFor();
     expect(await routes(page)).toEqual(['index', 'game']);
@@ -141,8 +148,12 @@ describe('pressing the menu buttons', () => {
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('▶ Spielen');
     expect(await page.evaluate(() => getComputedStyle(document.activeElement!).outlineStyle)).toBe('solid');
     await page.keyboard.press('Space');
-    await page.waitForTimeout(100);
+    await framesDrawn(page);
     expect(await routes(page)).toEqual(['index']);
+    // the same button still takes an Enter: one press, one screen
+    await page.keyboard.press('Enter');
+    await page.locator('.header').waitFor();
+    expect(await routes(page)).toEqual(['index', 'game']);
     await page.context().close();
   });
 
@@ -152,13 +163,12 @@ describe('pressing the menu buttons', () => {
     const box = (await play.boundingBox())!;
     await page.mouse.move(box.x + 20, box.y + 10);
     await page.mouse.down();
-    await page.waitForTimeout(300);
-    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('0.2');
+    // a pointer press fades into the pressed look
+    await expect.poll(() => pressLook(page, '▶ Spielen')).toEqual({ pressed: true, opacity: '0.2', transition: '0.15s' });
     await page.mouse.move(10, 10, { steps: 4 });
-    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('0.2');
+    expect(await pressLook(page, '▶ Spielen')).toEqual({ pressed: true, opacity: '0.2', transition: '0.15s' });
     await page.mouse.up();
-    await page.waitForTimeout(400);
-    expect(await play.evaluate((el) => getComputedStyle(el).opacity)).toBe('1');
+    await expect.poll(() => pressLook(page, '▶ Spielen')).toEqual({ pressed: false, opacity: '1', transition: '0.25s' });
     expect(await routes(page)).toEqual(['index']);
     await page.context().close();
   });

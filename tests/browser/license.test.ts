@@ -106,8 +106,11 @@ describe('licence-and-credits page', () => {
 
   it('keeps its links out of the keyboard focus order', async () => {
     const page = await open('/legal/lizense');
-    const focusable = await page.locator('.scroll .link').evaluateAll((links) => links.map((l) => l.hasAttribute('tabindex')));
-    expect(focusable).toEqual([false, false, false]);
+    const tabIndexes = await page.locator('.scroll .link').evaluateAll((links) => links.map((l) => (l as HTMLElement).tabIndex));
+    expect(tabIndexes).toEqual([-1, -1, -1]);
+    // nor does a click give them the focus
+    await page.getByRole('button', { name: 'nebelfjord.example', exact: true }).click();
+    expect(await page.evaluate(() => document.activeElement === document.body)).toBe(true);
     await page.context().close();
   });
 

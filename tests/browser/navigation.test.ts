@@ -1,7 +1,7 @@
 // The stack of screens: start paths, the four menu buttons, header back and the page history.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, openPage } from './harness';
+import { browserSuite, framesDrawn, openPage } from './harness';
 
 const suite = browserSuite();
 
@@ -115,8 +115,21 @@ describe('menu buttons and back', () => {
 
   it('does nothing on back() with a single entry: "Zurück" on the licence page opened alone', async () => {
     const page = await open('/legal/lizense');
+    // every step the page asks of its history, in order
+    await page.evaluate(() => {
+      const steps: string[] = [];
+      (window as unknown as { historySteps: string[] }).historySteps = steps;
+      for (const name of ['back', 'forward', 'go', 'pushState', 'replaceState'] as const) {
+        const original = History.prototype[name] as (...args: unknown[]) => void;
+        History.prototype[name] = function (this: History, ...args: unknown[]) {
+          steps.push(name);
+          return original.apply(this, args);
+        } as never;
+      }
+    });
     await page.getByRole('button', { name: 'Zurück' }).click();
-    await page.waitForTimeout(200);
+    await framesDrawn(page);
+    expect(await page.evaluate(() => (window as unknown as { historySteps: string[] }).historySteps)).toEqual([]);
     expect(await stackOf(page)).toEqual({ routes: ['legal/lizense'], shown: ['legal/lizense'] });
     expect(new URL(page.url()).pathname).toBe('/legal/lizense');
     await page.context().close();
@@ -150,6 +163,9 @@ describe('page history', () => {
     await page.evaluate(
       () =>
         new Promise<void>((done) => {
+          const w = window as unknown as { pops: number };
+          w.pops = 0;
+          addEventListener('popstate', () => w.pops++);
           (document.querySelector('.stack-entry:last-child .header-back') as HTMLElement).click();
           // runs in the same frame, right after the back control's step back
           requestAnimationFrame(() => {
@@ -158,7 +174,9 @@ describe('page history', () => {
           });
         }),
     );
-    await page.waitForTimeout(300);
+    // the history has taken the step back, and the push held back until then has been written
+    await page.waitForFunction(() => (window as unknown as { pops: number }).pops > 0);
+    await expect.poll(() => new URL(page.url()).pathname).toBe('/game');
     expect(await stackOf(page)).toEqual({ routes: ['index', 'game'], shown: ['game'] });
     expect(new URL(page.url()).pathname).toBe('/game');
 
@@ -241,8 +259,7 @@ describe('header bar', () => {
     await page.mouse.move(400, 300);
     await page.mouse.up();
     expect(await back.evaluate((el) => getComputedStyle(el).transition)).toContain('0.2s');
-    await page.waitForTimeout(350);
-    expect(await back.evaluate((el) => getComputedStyle(el).opacity)).toBe('1');
+    await expect.poll(() => back.evaluate((el) => getComputedStyle(el).opacity)).toBe('1');
     expect((await stackOf(page)).routes).toEqual(['index', 'game']);
     await page.context().close();
   });

@@ -2,7 +2,7 @@
 // with the page's own local storage underneath.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, launchPersistent, openPage, screenshot, tempDir } from './harness';
+import { browserSuite, framesDrawn, launchPersistent, openPage, screenshot, tempDir } from './harness';
 
 const suite = browserSuite();
 
@@ -17,14 +17,32 @@ async function pageWithRecords(records: Record<string, string> = {}): Promise<Pa
     localStorage.clear();
     for (const [key, text] of Object.entries(values)) localStorage.setItem(key, text);
   }, records);
+  // every key the page reads from its storage, and every write it tries
+  await page.addInitScript(() => {
+    const w = window as unknown as { storageReads: string[]; storageWrites: string[] };
+    w.storageReads = [];
+    w.storageWrites = [];
+    const { getItem, setItem } = Storage.prototype;
+    Storage.prototype.getItem = function (this: Storage, key: string) {
+      w.storageReads.push(key);
+      return getItem.call(this, key);
+    };
+    Storage.prototype.setItem = function (this: Storage, key: string, value: string) {
+      w.storageWrites.push(key);
+      return setItem.call(this, key, value);
+    };
+  });
   return page;
 }
 
+const RECORD_OF = { '/settings': 'rw2_settings', '/highscore': 'rw2_highscores' } as const;
+
+/** Opens the screen and waits until it has read its stored record and drawn what it found. */
 async function openScreen(page: Page, path: '/settings' | '/highscore') {
   await page.goto(suite.server.url + path);
   await page.waitForSelector(path === '/settings' ? '.settings .input' : '.highscore .title');
-  // the stored record is read right after the screen is first shown
-  await page.waitForTimeout(50);
+  await page.waitForFunction((key) => (window as unknown as { storageReads: string[] }).storageReads.includes(key), RECORD_OF[path]);
+  await framesDrawn(page);
 }
 
 const stored = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
@@ -70,7 +88,8 @@ describe('settings screen', () => {
 
     await page.keyboard.press('Enter');
     await dialog(page).waitFor({ state: 'detached' });
-    await page.waitForTimeout(100);
+    // the Enter's key-up lands on "Speichern", which saw no key-down and stays unpressed
+    await framesDrawn(page);
     expect(await dialog(page).count()).toBe(0);
     expect(await activeText(page)).toBe('💾 Speichern');
     expect(await stored(page, 'rw2_settings')).toBe(
@@ -115,7 +134,9 @@ describe('settings screen', () => {
   it('a storage that refuses writes says so instead of confirming, and keeps the typed text', async () => {
     const page = await pageWithRecords();
     await page.addInitScript(() => {
-      Storage.prototype.setItem = () => {
+      const w = window as unknown as { storageWrites: string[] };
+      Storage.prototype.setItem = (key: string) => {
+        w.storageWrites.push(key);
         throw new DOMException('full', 'QuotaExceededError');
       };
     });

@@ -3,7 +3,7 @@
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { E2E_DIR, ROOT } from './paths';
-import { isAlive, makeHome, sleep, startDriver, startXvfb, stopTree, waitFor, type Display, type Driver, type Home } from './processes';
+import { isAlive, makeHome, startDriver, startXvfb, stopTree, waitFor, type Display, type Driver, type Home } from './processes';
 import { WebDriverSession } from './webdriver';
 
 export const PROGRAM = process.env.RW2_PROGRAM ?? join(ROOT, 'build/automation/host/rabenwort2');
@@ -97,7 +97,8 @@ export class RunningGame {
       } catch {
         // the driver may have lost the program already, or hang
       }
-      await sleep(200);
+      // a program that the driver closed ends by itself; whatever is left is stopped by PID
+      await waitFor('the program to end', () => (this.alive() ? undefined : true), 2_000).catch(() => undefined);
       await stopTree(this.pid);
     }
     rmSync(this.stateDir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });

@@ -21,7 +21,7 @@ export async function shownScreen(session: WebDriverSession): Promise<ShownScree
     return {
       route: top.dataset.route,
       headerTitle: h1 ? h1.textContent : null,
-      hasBackControl: !!top.querySelector('[role=button][aria-label="Go back"]'),
+      hasBackControl: !!top.querySelector('button[aria-label="Go back"]'),
     };`);
 }
 
@@ -68,14 +68,14 @@ export async function waitForText(
   }
 }
 
-/** The visible pressable element (role button) whose text or accessible name is `label`. */
+/** The visible pressable element (a button) whose text or accessible name is `label`. */
 export async function findButton(session: WebDriverSession, label: string): Promise<ElementRef> {
   return waitFor(`a button "${label}"`, async () => {
     const found = await session.execute<unknown>(
       `const dialog = document.querySelector('[role=dialog]');
       ${TOP}
       const scope = dialog ?? top ?? document;
-      return [...scope.querySelectorAll('[role=button]')].find((e) =>
+      return [...scope.querySelectorAll('button, [role=button]')].find((e) =>
         e.getClientRects().length > 0 &&
         ((e.getAttribute('aria-label') ?? e.textContent.trim()) === arguments[0])) ?? null;`,
       label,
@@ -87,6 +87,21 @@ export async function findButton(session: WebDriverSession, label: string): Prom
 /** A real pointer click on the button, as the player makes it. */
 export async function press(session: WebDriverSession, label: string): Promise<void> {
   await session.click(await findButton(session, label));
+}
+
+/**
+ * Waits until the page has drawn `count` more frames: whatever an input made the page (and the
+ * program, which the web view asks about links and windows as they happen) do has happened by
+ * then, so a test can see that something did NOT happen.
+ */
+export async function framesDrawn(session: WebDriverSession, count = 2): Promise<void> {
+  await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+    let left = arguments[0];
+    const next = () => (--left <= 0 ? done(true) : requestAnimationFrame(next));
+    requestAnimationFrame(next);`,
+    count,
+  );
 }
 
 /** Replaces the page's random source so that every draw takes the first element of its list. */

@@ -1,6 +1,6 @@
-// A small W3C WebDriver client over fetch: just the commands the desktop tests use.
-
-const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+// The WebDriver session of the desktop tests, through the `webdriver` client library: the
+// commands the tests use, under the names they use them by.
+import WebDriver, { ELEMENT_KEY, type Client } from 'webdriver';
 
 /** Key values of the WebDriver key table that the tests press. */
 export const KEYS = {
@@ -14,40 +14,9 @@ export interface ElementRef {
   [ELEMENT_KEY]: string;
 }
 
-export class WebDriverError extends Error {
-  constructor(
-    readonly command: string,
-    readonly status: number,
-    readonly error: string,
-    detail: string,
-  ) {
-    super(`${command}: ${status} ${error}: ${detail}`);
-  }
-}
-
 // longer than any wait the tests make, shorter than a hung driver
 const COMMAND_TIMEOUT_MS = 45_000;
 
-async function call(method: string, url: string, body?: unknown, timeoutMs = COMMAND_TIMEOUT_MS): Promise<unknown> {
-  const response = await fetch(url, {
-    method,
-    headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(timeoutMs),
-  });
-  const text = await response.text();
-  let payload: { value?: unknown };
-  try {
-    payload = JSON.parse(text) as { value?: unknown };
-  } catch {
-    throw new WebDriverError(`${method} ${url}`, response.status, 'invalid response', text.slice(0, 200));
-  }
-  if (!response.ok) {
-    const value = (payload.value ?? {}) as { error?: string; message?: string };
-    throw new WebDriverError(`${method} ${url}`, response.status, value.error ?? 'unknown error', value.message ?? '');
-  }
-  return payload.value;
-}
 
 export interface NewSessionOptions {
   /** program the driver starts */
@@ -55,104 +24,125 @@ export interface NewSessionOptions {
   args: string[];
 }
 
+function connection(driverUrl: string, timeoutMs: number) {
+  const url = new URL(driverUrl);
+  return {
+    protocol: url.protocol.slice(0, -1),
+    hostname: url.hostname,
+    port: Number(url.port),
+    path: '/',
+    logLevel: 'silent' as const,
+    connectionRetryTimeout: timeoutMs,
+    // a command that timed out is not sent again: it may have had its effect
+    connectionRetryCount: 0,
+  };
+}
+
 export class WebDriverSession {
   private constructor(
-    private readonly base: string,
-    readonly id: string,
+    private readonly client: Client,
+    private readonly driverUrl: string,
   ) {}
 
-  static async create(driverUrl: string, options: NewSessionOptions): Promise<WebDriverSession> {
-    const value = (await call('POST', `${driverUrl}/session`, {
-      capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary: options.binary, args: options.args } },
-      },
-    })) as { sessionId: string };
-    return new WebDriverSession(`${driverUrl}/session/${value.sessionId}`, value.sessionId);
+  get id(): string {
+    return this.client.sessionId;
   }
 
-  private send(method: string, path: string, body?: unknown, timeoutMs?: number): Promise<unknown> {
-    return call(method, `${this.base}${path}`, body, timeoutMs);
+  static async create(driverUrl: string, options: NewSessionOptions): Promise<WebDriverSession> {
+    // the driver's own capability: which program it starts, with which arguments
+    const capabilities = { 'webkitgtk:browserOptions': { binary: options.binary, args: options.args } };
+    const client = await WebDriver.newSession({
+      ...connection(driverUrl, COMMAND_TIMEOUT_MS),
+      capabilities: capabilities as WebdriverIO.Capabilities,
+    });
+    return new WebDriverSession(client, driverUrl);
   }
 
   /** Ends the session: the driver closes the program's window. */
-  async delete(timeoutMs?: number): Promise<void> {
-    await this.send('DELETE', '', undefined, timeoutMs);
+  async delete(timeoutMs = COMMAND_TIMEOUT_MS): Promise<void> {
+    const client =
+      timeoutMs === COMMAND_TIMEOUT_MS
+        ? this.client
+        : WebDriver.attachToSession({ ...connection(this.driverUrl, timeoutMs), sessionId: this.id });
+    await client.deleteSession();
   }
 
-  async navigate(url: string): Promise<void> {
-    await this.send('POST', '/url', { url });
+  navigate(url: string): Promise<void> {
+    return this.client.navigateTo(url);
   }
 
-  async currentUrl(): Promise<string> {
-    return (await this.send('GET', '/url')) as string;
+  currentUrl(): Promise<string> {
+    return this.client.getUrl();
   }
 
-  async back(): Promise<void> {
-    await this.send('POST', '/back', {});
+  back(): Promise<void> {
+    return this.client.back();
   }
 
-  async title(): Promise<string> {
-    return (await this.send('GET', '/title')) as string;
+  title(): Promise<string> {
+    return this.client.getTitle();
   }
 
-  async windowHandles(): Promise<string[]> {
-    return (await this.send('GET', '/window/handles')) as string[];
+  windowHandles(): Promise<string[]> {
+    return this.client.getWindowHandles();
   }
 
   /** Runs `script` as a function body in the page; `arguments` holds `args`. */
-  async execute<T>(script: string, ...args: unknown[]): Promise<T> {
-    return (await this.send('POST', '/execute/sync', { script, args })) as T;
+  execute<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.client.executeScript(script, args as object[]) as Promise<T>;
   }
 
   /** Like execute; the script calls `arguments[arguments.length - 1](result)` when done. */
-  async executeAsync<T>(script: string, ...args: unknown[]): Promise<T> {
-    return (await this.send('POST', '/execute/async', { script, args })) as T;
+  executeAsync<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.client.executeAsyncScript(script, args as object[]) as Promise<T>;
   }
 
-  async setScriptTimeout(ms: number): Promise<void> {
-    await this.send('POST', '/timeouts', { script: ms });
+  setScriptTimeout(ms: number): Promise<void> {
+    return this.client.setTimeouts(undefined, undefined, ms);
   }
 
   async findElements(css: string): Promise<ElementRef[]> {
-    return (await this.send('POST', '/elements', { using: 'css selector', value: css })) as ElementRef[];
+    return (await this.client.findElements('css selector', css)) as ElementRef[];
   }
 
-  async click(element: ElementRef): Promise<void> {
-    await this.send('POST', `/element/${element[ELEMENT_KEY]}/click`, {});
+  click(element: ElementRef): Promise<void> {
+    return this.client.elementClick(element[ELEMENT_KEY]);
   }
 
-  async text(element: ElementRef): Promise<string> {
-    return (await this.send('GET', `/element/${element[ELEMENT_KEY]}/text`)) as string;
+  text(element: ElementRef): Promise<string> {
+    return this.client.getElementText(element[ELEMENT_KEY]);
   }
 
   /** Types `text` into a form field, key by key. */
-  async typeInto(element: ElementRef, text: string): Promise<void> {
-    await this.send('POST', `/element/${element[ELEMENT_KEY]}/value`, { text });
+  typeInto(element: ElementRef, text: string): Promise<void> {
+    return this.client.elementSendKeys(element[ELEMENT_KEY], text);
   }
 
   /** Presses and releases each key in turn, as the physical keyboard would. */
-  async pressKeys(...keys: string[]): Promise<void> {
-    const actions = keys.flatMap((value) => [
+  pressKeys(...keys: string[]): Promise<void> {
+    return this.keyActions(keys.flatMap((value) => [
       { type: 'keyDown', value },
       { type: 'keyUp', value },
-    ]);
-    await this.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+    ]));
   }
 
   /** Holds `modifier` while pressing `key`. */
-  async pressChord(modifier: string, key: string): Promise<void> {
-    const actions = [
+  pressChord(modifier: string, key: string): Promise<void> {
+    return this.keyActions([
       { type: 'keyDown', value: modifier },
       { type: 'keyDown', value: key },
       { type: 'keyUp', value: key },
       { type: 'keyUp', value: modifier },
-    ];
-    await this.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+    ]);
   }
 
   /** PNG bytes of the window's content. */
   async screenshot(): Promise<Buffer> {
-    return Buffer.from((await this.send('GET', '/screenshot')) as string, 'base64');
+    return Buffer.from(await this.client.takeScreenshot(), 'base64');
+  }
+
+  private keyActions(actions: { type: 'keyDown' | 'keyUp'; value: string }[]): Promise<void> {
+    return this.client.performActions([{ type: 'key', id: 'keyboard', actions }]);
   }
 }
 

@@ -2,8 +2,8 @@
 // web view: served as audio/mpeg, played when switched on, and never able to stop the game.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop, type RunningGame } from './desktop';
-import { sleep, waitFor } from './processes';
-import { findButton, press, steerDrawsToFirst, textOf, waitForRoute, waitForText } from './screens';
+import { waitFor } from './processes';
+import { findButton, framesDrawn, press, steerDrawsToFirst, textOf, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
 
 let desktop: Desktop;
@@ -36,51 +36,50 @@ async function addTrigger(session: WebDriverSession, html: string) {
 describe('new windows', () => {
   const MAKER = 'https://nebelfjord.example/';
   // The maker's own website may go to the system's browser (at most once per press); any
-  // other address goes nowhere. The main window never changes.
-  const ATTEMPTS: { name: string; mayHandOut: boolean; open: (session: WebDriverSession) => Promise<void> }[] = [
+  // other address goes nowhere. The main window never changes. Each attempt at the maker's
+  // site names its own address, so whatever reaches the browser is told apart.
+  const ATTEMPTS: { name: string; handsOut?: string; open: (session: WebDriverSession) => Promise<void> }[] = [
     {
       name: 'window.open from a script',
-      mayHandOut: true,
-      open: (s) => s.execute(`window.open('${MAKER}', '_blank');`),
+      handsOut: `${MAKER}?von=skript`,
+      open: (s) => s.execute(`window.open('${MAKER}?von=skript', '_blank');`),
     },
     {
       name: 'window.open of a foreign site on a click',
-      mayHandOut: false,
       open: async (s) => s.click(await addTrigger(s, `<button onclick="window.open('https://fremd.example/')">auf</button>`)),
     },
     {
       name: 'window.open of a route on a click',
-      mayHandOut: false,
       open: async (s) => s.click(await addTrigger(s, `<button onclick="window.open('/game', 'neu')">auf</button>`)),
     },
     {
       name: "a target=_blank link to the maker's site",
-      mayHandOut: true,
-      open: async (s) => s.click(await addTrigger(s, `<a href="${MAKER}" target="_blank">extern</a>`)),
+      handsOut: `${MAKER}?von=link`,
+      open: async (s) => s.click(await addTrigger(s, `<a href="${MAKER}?von=link" target="_blank">extern</a>`)),
     },
     {
       name: 'a target=_blank link to a route',
-      mayHandOut: false,
       open: async (s) => s.click(await addTrigger(s, '<a href="/highscore" target="_blank" rel="noopener">intern</a>')),
     },
     {
       name: "the home screen's website link",
-      mayHandOut: true,
+      handsOut: MAKER,
       open: async (s) => s.click(await findButton(s, 'nebelfjord.example')),
     },
   ];
+  const MAKER_ADDRESSES = ATTEMPTS.flatMap((a) => (a.handsOut ? [a.handsOut] : []));
 
-  it.each(ATTEMPTS)('$name opens no window and leaves the page as it was', async ({ open, mayHandOut }) => {
+  it.each(ATTEMPTS)('$name opens no window and leaves the page as it was', async ({ open, handsOut }) => {
     const { session } = game;
-    const before = desktop.home.handedOut().length;
     await open(session);
-    await sleep(700);
+    // the web view has asked the program about the attempt before it draws again
+    await framesDrawn(session);
     expect(await session.windowHandles()).toHaveLength(1);
     expect(new URL(await session.currentUrl()).pathname).toBe('/');
     await waitForRoute(session, 'index');
-    const handedOut = desktop.home.handedOut().slice(before);
-    expect(handedOut.length).toBeLessThanOrEqual(mayHandOut ? 1 : 0);
-    for (const address of handedOut) expect(address).toBe(MAKER);
+    const handedOut = desktop.home.handedOut();
+    if (handsOut) expect(handedOut.filter((address) => address === handsOut).length).toBeLessThanOrEqual(1);
+    for (const address of handedOut) expect(MAKER_ADDRESSES).toContain(address);
     await session.execute("document.getElementById('e2e-trigger')?.remove();");
   });
 });
@@ -117,7 +116,9 @@ describe('sound cues', () => {
   it('plays the cues of a round with sound on', async () => {
     const { session } = game;
     // the players appear once their files have arrived
-    await sleep(500);
+    await waitFor('a player for each of the four cues', async () =>
+      (await session.execute<number>('return window.__e2ePlayers;')) === 4 ? true : undefined,
+    );
     await press(session, '🔇 Sound aus');
     await findButton(session, '🔊 Sound an');
     // "das Buch" → "book": a hit, a miss, a hit, then the winning letter
@@ -151,12 +152,18 @@ describe('sound cues', () => {
   });
 });
 
-/** Records every fetch, each play() and its outcome, and every uncaught error of the page. */
+/** Records every fetch, each player made, each play() and its outcome, and every uncaught error of the page. */
 async function recordPlays(session: WebDriverSession): Promise<void> {
   await session.execute(`
     window.__e2ePlays = [];
     window.__e2eErrors = [];
     window.__e2eFetched = [];
+    window.__e2ePlayers = 0;
+    const RealAudio = window.Audio;
+    window.Audio = function (src) {
+      window.__e2ePlayers++;
+      return new RealAudio(src);
+    };
     const fetchFile = window.fetch;
     window.fetch = function (input, init) {
       window.__e2eFetched.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);

@@ -19,7 +19,7 @@ afterEach(() => {
 
 function mount(node: preact.ComponentChild): HTMLElement {
   act(() => render(node, root));
-  return root.querySelector<HTMLElement>('[role="button"]') ?? root.firstElementChild as HTMLElement;
+  return root.querySelector<HTMLElement>('button') ?? (root.firstElementChild as HTMLElement);
 }
 
 function key(el: HTMLElement, type: 'keydown' | 'keyup', k: string, repeat = false) {
@@ -29,7 +29,7 @@ function key(el: HTMLElement, type: 'keydown' | 'keyup', k: string, repeat = fal
 }
 
 describe('Touchable', () => {
-  it('presses on Enter key-up, once, and keeps the Enter from window-wide key handling', () => {
+  it('dims at once on Enter key-down, presses on key-up, once, and keeps the Enter from window-wide key handling', () => {
     const onPress = vi.fn();
     const seenByWindow: string[] = [];
     const listener = (e: KeyboardEvent) => seenByWindow.push(`${e.type} ${e.key}`);
@@ -42,9 +42,11 @@ describe('Touchable', () => {
     key(el, 'keydown', 'Enter', true);
     expect(onPress).not.toHaveBeenCalled();
     expect(el.style.opacity).toBe('0.2');
+    expect(el.style.transition).toMatch(/^opacity 0ms /);
     key(el, 'keyup', 'Enter');
     expect(onPress).toHaveBeenCalledTimes(1);
     expect(el.style.opacity).toBe('1');
+    expect(el.style.transition).toMatch(/^opacity 250ms /);
     expect(seenByWindow).toEqual([]);
 
     window.removeEventListener('keydown', listener);
@@ -82,11 +84,11 @@ describe('Touchable', () => {
     expect(el.style.transition).toContain('250ms');
   });
 
-  it('is a focusable button named by its label, or unfocusable when asked', () => {
+  it('is a native button named by its label, in the focus order unless asked otherwise', () => {
     const el = mount(<Touchable label="Go back">←</Touchable>);
-    expect([el.getAttribute('role'), el.getAttribute('aria-label'), el.tabIndex]).toEqual(['button', 'Go back', 0]);
+    expect([el.tagName, el.getAttribute('type'), el.getAttribute('aria-label'), el.tabIndex]).toEqual(['BUTTON', 'button', 'Go back', 0]);
     expect(el.style.cursor).toBe('pointer');
-    expect(mount(<Touchable focusable={false}>Link</Touchable>).hasAttribute('tabindex')).toBe(false);
+    expect(mount(<Touchable focusable={false}>Link</Touchable>).tabIndex).toBe(-1);
   });
 });
 
@@ -95,7 +97,7 @@ describe('RuneButton', () => {
     const onPress = vi.fn();
     const el = mount(<RuneButton title="Los" onPress={onPress} disabled />);
     expect(el.style.opacity).toBe('0.6');
-    expect(el.hasAttribute('tabindex')).toBe(false);
+    expect((el as HTMLButtonElement).disabled).toBe(true);
     expect(el.getAttribute('aria-disabled')).toBe('true');
     expect(el.style.cursor).toBe('default');
     act(() => el.click());

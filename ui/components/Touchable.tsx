@@ -6,6 +6,7 @@ export interface PressFeedback {
   pressedOpacity: number;
   /** a pointer press must last this long before the area dims */
   holdMs: number;
+  /** the fade into the pressed look after a pointer press; an Enter press dims at once */
   dimMs: number;
   restoreMs: number;
   easing: string;
@@ -42,9 +43,10 @@ export interface TouchableProps {
 }
 
 /**
- * The press behaviour shared by every pressable element: hand pointer, no text selection,
- * dimmed while held, the action on release over the element (a native click, so a press
- * released elsewhere runs nothing), Enter consumed on key-down and pressing on key-up.
+ * The press behaviour shared by every pressable element, on a native button: hand pointer, no
+ * text selection, dimmed while held, the action on release over the element (a native click,
+ * so a press released elsewhere runs nothing). Enter is consumed on key-down, dims at once and
+ * presses on key-up; the button's own activation by Enter and Space is suppressed.
  */
 export function Touchable({
   onPress,
@@ -59,7 +61,8 @@ export function Touchable({
   pressedState,
   children,
 }: TouchableProps) {
-  const [pressed, setPressed] = useState(false);
+  // how the area is held: by the Enter key it dims at once, by the pointer with a transition
+  const [pressedBy, setPressedBy] = useState<'key' | 'pointer' | null>(null);
   const holdTimer = useRef<number | undefined>(undefined);
   const stopWatchingPointer = useRef<(() => void) | undefined>(undefined);
   const enterDown = useRef(false);
@@ -69,7 +72,7 @@ export function Touchable({
     holdTimer.current = undefined;
     stopWatchingPointer.current?.();
     stopWatchingPointer.current = undefined;
-    setPressed(false);
+    setPressedBy(null);
   };
   useEffect(() => release, []);
   useEffect(() => {
@@ -90,26 +93,32 @@ export function Touchable({
     };
   };
 
-  const handlers: JSX.HTMLAttributes<HTMLDivElement> = disabled
+  const handlers: JSX.HTMLAttributes<HTMLButtonElement> = disabled
     ? {}
     : {
         onPointerDown: (e) => {
           if (e.button !== 0 || !e.isPrimary) return;
           release();
           watchPointerRelease();
-          if (feedback.holdMs <= 0) setPressed(true);
-          else holdTimer.current = window.setTimeout(() => setPressed(true), feedback.holdMs);
+          if (feedback.holdMs <= 0) setPressedBy('pointer');
+          else holdTimer.current = window.setTimeout(() => setPressedBy('pointer'), feedback.holdMs);
         },
+        // a click does not move the focus to an area kept out of the focus order
+        onMouseDown: focusable ? undefined : (e) => e.preventDefault(),
         onClick: () => onPress?.(),
         onKeyDown: (e) => {
+          // the button would press itself on Space
+          if (e.key === ' ') e.preventDefault();
           if (e.key !== 'Enter') return;
+          // also keeps the button from pressing itself right away
           e.preventDefault();
           e.stopPropagation();
           if (e.repeat) return;
           enterDown.current = true;
-          setPressed(true);
+          setPressedBy('key');
         },
         onKeyUp: (e) => {
+          if (e.key === ' ') e.preventDefault();
           if (e.key !== 'Enter') return;
           e.preventDefault();
           e.stopPropagation();
@@ -125,28 +134,31 @@ export function Touchable({
         },
       };
 
-  // a span and a div take the same attributes here
-  const Element = (inline ? 'span' : 'div') as 'div';
+  const pressed = pressedBy !== null;
+  const transitionMs = pressedBy === 'key' ? 0 : pressed ? feedback.dimMs : feedback.restoreMs;
   return (
-    <Element
+    <button
+      type="button"
       class={name ? `${name} touchable` : 'touchable'}
-      role="button"
       aria-label={label}
+      disabled={disabled}
       aria-disabled={disabled ? 'true' : undefined}
       aria-pressed={pressedState}
-      tabIndex={disabled || !focusable ? undefined : 0}
+      tabIndex={focusable ? undefined : -1}
       data-pressed={pressed ? 'true' : undefined}
       style={{
+        // the page-wide styles take the button's own look away; it lays out like a box or a run of text
+        display: inline ? 'inline' : 'block',
         ...style,
         cursor: disabled ? 'default' : 'pointer',
         userSelect: 'none',
         WebkitUserSelect: 'none',
         opacity: pressed ? feedback.pressedOpacity : restingOpacity,
-        transition: `opacity ${pressed ? feedback.dimMs : feedback.restoreMs}ms ${feedback.easing}`,
+        transition: `opacity ${transitionMs}ms ${feedback.easing}`,
       }}
       {...handlers}
     >
       {children}
-    </Element>
+    </button>
   );
 }

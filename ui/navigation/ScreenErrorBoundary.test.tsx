@@ -25,7 +25,7 @@ describe('ScreenErrorBoundary', () => {
       ),
     );
     expect(root.querySelector('[role="alert"]')?.textContent).toContain('Diese Seite konnte nicht angezeigt werden.');
-    const home = root.querySelector<HTMLElement>('[role="button"]')!;
+    const home = root.querySelector<HTMLElement>('button')!;
     expect(home.textContent).toBe('Zur Startseite');
     act(() => home.click());
     expect(onHome).toHaveBeenCalledTimes(1);

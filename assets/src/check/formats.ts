@@ -1,79 +1,29 @@
-// Readers for the few header fields the asset checks need, plus a small PNG decoder.
-import { inflateSync } from 'node:zlib';
+// Readers for the few header fields the asset checks need; PNG pixels come from fast-png.
+import { decode } from 'fast-png';
 
 export interface PngImage {
   width: number;
   height: number;
   bitDepth: number;
   colorType: number;
-  interlaced: boolean;
   channels: number;
-  pixels: Uint8Array; // rows of width × channels bytes, unfiltered
+  pixels: ArrayLike<number>; // rows of width × channels samples
 }
 
-const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-const CHANNELS: Record<number, number> = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
-
-function paeth(a: number, b: number, c: number): number {
-  const p = a + b - c;
-  const pa = Math.abs(p - a);
-  const pb = Math.abs(p - b);
-  const pc = Math.abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
+// the colour type of the file's header, by the samples per pixel it decodes to
+const COLOR_TYPE_BY_CHANNELS: Record<number, number> = { 1: 0, 2: 4, 3: 2, 4: 6 };
+const PALETTE = 3;
 
 export function readPng(bytes: Uint8Array): PngImage {
-  PNG_SIGNATURE.forEach((b, i) => {
-    if (bytes[i] !== b) throw new Error('not a PNG file');
-  });
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  let pos = 8;
-  let header: Omit<PngImage, 'pixels'> | undefined;
-  const data: Uint8Array[] = [];
-  while (pos < bytes.length) {
-    const length = view.getUint32(pos);
-    const type = String.fromCharCode(...bytes.subarray(pos + 4, pos + 8));
-    const body = bytes.subarray(pos + 8, pos + 8 + length);
-    if (type === 'IHDR') {
-      const colorType = body[9];
-      header = {
-        width: view.getUint32(pos + 8),
-        height: view.getUint32(pos + 12),
-        bitDepth: body[8],
-        colorType,
-        interlaced: body[12] === 1,
-        channels: CHANNELS[colorType] ?? 0,
-      };
-    } else if (type === 'IDAT') {
-      data.push(body);
-    } else if (type === 'IEND') {
-      break;
-    }
-    pos += 12 + length;
-  }
-  if (!header) throw new Error('PNG without header');
-  if (header.bitDepth !== 8 || header.interlaced || header.colorType === 3) {
-    throw new Error('only 8-bit, non-interlaced, non-palette PNGs are decoded');
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const bpp = header.channels;
-  const stride = header.width * bpp;
-  const pixels = new Uint8Array(stride * header.height);
-  for (let y = 0; y < header.height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const row = pixels.subarray(y * stride, (y + 1) * stride);
-    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : new Uint8Array(stride);
-    for (let x = 0; x < stride; x++) {
-      const a = x >= bpp ? row[x - bpp] : 0;
-      const b = up[x];
-      const c = x >= bpp ? up[x - bpp] : 0;
-      const predictor = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
-      if (predictor === undefined) throw new Error(`bad PNG filter ${filter}`);
-      row[x] = (src[x] + predictor) & 0xff;
-    }
-  }
-  return { ...header, pixels };
+  const png = decode(bytes);
+  return {
+    width: png.width,
+    height: png.height,
+    bitDepth: png.depth,
+    colorType: png.palette ? PALETTE : (COLOR_TYPE_BY_CHANNELS[png.channels] ?? -1),
+    channels: png.channels,
+    pixels: png.data,
+  };
 }
 
 /** Alpha (0–255) at a pixel of a decoded PNG with an alpha channel. */

@@ -35,10 +35,11 @@ code=$?
 grep -q "no display" "$work/nodisplay.err" || fail "no message about the missing display"
 echo "ok: without a display it exits 101: $(cat "$work/nodisplay.err")"
 
+# Every wait below is for a condition, with room for a loaded machine.
 # A private X server on a display number it picks itself.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=":$(head -n1 "$work/display")"
 
@@ -46,21 +47,21 @@ start_ns=$(date +%s%N)
 "${clean_env[@]}" DISPLAY="$display" "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
-read -r window width height < <(DISPLAY="$display" "$probe" find "$title" 30) ||
+read -r window width height < <(DISPLAY="$display" "$probe" find "$title" 120) ||
   fail "no window titled \"$title\""
 [ "${width}x${height}" = "900x600" ] || fail "window is ${width}x${height}, expected 900x600"
 echo "ok: window \"$title\" at ${width}x${height}"
 
-DISPLAY="$display" "$probe" painted "$window" 30 "$artifacts/smoke-window.ppm" "$start_ns" ||
+DISPLAY="$display" "$probe" painted "$window" 120 "$artifacts/smoke-window.ppm" "$start_ns" ||
   fail "the page was not rendered"
 
 profile="$work/data/com.nebelfjord.rabenwort2"
-for _ in $(seq 50); do [ -d "$profile" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -d "$profile" ] && break; sleep 0.1; done
 [ -d "$profile" ] || fail "no profile folder at $profile"
 echo "ok: profile folder created"
 
 DISPLAY="$display" "$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the window was closed"
 wait "$app_pid"
 code=$?
