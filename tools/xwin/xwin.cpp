@@ -10,7 +10,9 @@
 //   rw2-xwin shot WINDOW OUT.ppm             the window's pixels as a PPM picture
 //   rw2-xwin close WINDOW                    WM_DELETE_WINDOW, as the close button sends
 //   rw2-xwin click WINDOW X Y                a pointer click at window coordinates (XTest)
+//   rw2-xwin scroll WINDOW X Y NOTCHES       mouse wheel at window coordinates, + is down
 //   rw2-xwin key WINDOW KEYSYM               one key press and release (XTest)
+//   rw2-xwin minimise|restore WINDOW         as a window manager minimises and restores
 //   rw2-xwin keylat WINDOW KEYSYM X Y W H TIMEOUT_MS
 //                                            presses the key and prints the milliseconds until
 //                                            the region's pixels change, or "miss"
@@ -318,9 +320,16 @@ bool save_ppm(XImage* image, const std::string& path) {
     return static_cast<bool>(out);
 }
 
-XImage* copy_of(XImage* image) {
-    return XSubImage(image, 0, 0, static_cast<unsigned>(image->width),
-                     static_cast<unsigned>(image->height));
+// A copy that outlives the next read into the shared segment.
+XImage* copy_of(const XImage* image) {
+    XImage* copy = static_cast<XImage*>(std::malloc(sizeof(XImage)));
+    *copy = *image;
+    copy->obdata = nullptr;
+    const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+    copy->data = static_cast<char*>(std::malloc(size));
+    std::memcpy(copy->data, image->data, size);
+    XInitImage(copy);  // plain functions, not those of the shared segment
+    return copy;  // XDestroyImage frees both
 }
 
 int painted(Display* display, Window window, double timeout_s, const std::string& out,
@@ -456,6 +465,40 @@ int click(Display* display, Window window, int x, int y) {
     return 0;
 }
 
+// Wheel notches at window coordinates: positive scrolls down, negative up.
+int scroll(Display* display, Window window, int x, int y, int notches) {
+    if (!has_xtest(display)) return 2;
+    int root_x, root_y;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y,
+                          &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
+    const unsigned int button = notches > 0 ? 5 : 4;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+        XSync(display, False);
+        sleep_ms(20);
+    }
+    return 0;
+}
+
+// What a window manager does to minimise a window and to bring it back: unmap it and mark it
+// iconic, or map it again and mark it normal.
+int minimise(Display* display, Window window, bool down) {
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    const long state[2] = {down ? IconicState : NormalState, None};
+    XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(state), 2);
+    if (down) {
+        XUnmapWindow(display, window);
+    } else {
+        XMapWindow(display, window);
+    }
+    XSync(display, False);
+    return 0;
+}
+
 std::optional<KeyCode> key_code(Display* display, const std::string& name) {
     const KeySym symbol = XStringToKeysym(name.c_str());
     const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
@@ -560,6 +603,12 @@ int run(Display* display, const std::vector<std::string>& args) {
     if (command == "click" && n == 4) {
         return click(display, window_id(args[1]), whole(args[2]), whole(args[3]));
     }
+    if (command == "scroll" && n == 5) {
+        return scroll(display, window_id(args[1]), whole(args[2]), whole(args[3]),
+                      whole(args[4]));
+    }
+    if (command == "minimise" && n == 2) return minimise(display, window_id(args[1]), true);
+    if (command == "restore" && n == 2) return minimise(display, window_id(args[1]), false);
     if (command == "key" && n == 3) return key(display, window_id(args[1]), args[2]);
     if (command == "keylat" && n == 8) {
         return key_latency(display, window_id(args[1]), args[2], rect_at(args, 3),
@@ -571,8 +620,8 @@ int run(Display* display, const std::vector<std::string>& args) {
                               n == 5 ? args[4] : "");
     }
     std::fprintf(stderr,
-                 "usage: rw2-xwin find|find-largest|painted|mean|shot|close|click|key|keylat|"
-                 "watch … (see the head of xwin.cpp)\n");
+                 "usage: rw2-xwin find|find-largest|painted|mean|shot|close|click|scroll|key|"
+                 "minimise|restore|keylat|watch … (see the head of xwin.cpp)\n");
     return 2;
 }
 
