@@ -6,6 +6,6 @@ RUNTIME_PACKAGES="gstreamer1.0-plugins-good gstreamer1.0-pulseaudio fonts-noto-c
 # Browser and desktop tests.
 TEST_PACKAGES="chromium xvfb xauth webkit2gtk-driver x11-utils dpkg-dev lintian appstream"
 # The benchmark's contenders beside the game (`make bench`).
-BENCH_PACKAGES="khangman"
+BENCH_PACKAGES="khangman qml-module-org-kde-newstuff"
 # Regenerating artwork and sounds (outputs are committed, so only `make assets` needs these).
 ASSET_PACKAGES="librsvg2-bin sox libsox-fmt-mp3 lame optipng imagemagick icoutils fonts-noto-core fonts-dejavu-core"

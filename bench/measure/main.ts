@@ -148,7 +148,7 @@ async function main(): Promise<void> {
     ['goal', 'Rabenwort 2', 'bare web view', 'Rabenwort ÷ bare web view', 'target'],
     [
       ['start → final home look on screen (ms, median)', fixed(m('game', 'finalMs')), fixed(m('floor', 'finalMs')), ratio(m('game', 'finalMs'), m('floor', 'finalMs')), '≤ 1.00×'],
-      ['memory, PSS of the process tree at 5 s (MiB, median)', fixed(m('game', 'pssMiB'), 1), fixed(m('floor', 'pssMiB'), 1), ratio(m('game', 'pssMiB'), m('floor', 'pssMiB')), '≤ 1.00× (stretch 0.90×)'],
+      ['memory, PSS of the process tree, final look + 5 s (MiB, median)', fixed(m('game', 'pssMiB'), 1), fixed(m('floor', 'pssMiB'), 1), ratio(m('game', 'pssMiB'), m('floor', 'pssMiB')), '≤ 1.00× (stretch 0.90×)'],
       ['CPU at rest, busiest screen (% of one core)', fixed(worstRest, 1), fixed(rest.floor[0]?.programPercent ?? NaN, 1), '–', '≤ 5 %'],
       ['letter key → masked answer on screen, 95th percentile (ms)', fixed(percentile(keys, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
     ],
@@ -163,7 +163,7 @@ async function main(): Promise<void> {
     [
       row('process start → first frame with content (ms)', 'contentMs', 0),
       row('process start → final look (ms)', 'finalMs', 0),
-      row('memory, PSS of the process tree at 5 s (MiB)', 'pssMiB', 1),
+      row('memory, PSS of the process tree, final look + 5 s (MiB)', 'pssMiB', 1),
     ],
   );
   const restRows = [

@@ -4,12 +4,11 @@ import { sleep, startXvfb, waitFor } from '../../tests/e2e/processes';
 import { SCREEN, launch, type Contender, type Running } from './contenders';
 import { launchWebKit } from './engines';
 import { anonymousKiB, commandName, cpuSeconds, memoryOf } from './procfs';
-import { openGameForKeys, ReadPlaces, ReplayedPlaces, visitScreens, Walker, type Places } from './walk';
-import { XWin, type Rect } from './xwin';
+import { openGameForKeys, ReadPlaces, ReplayedPlaces, visitScreens, Walker, type Findings, type Places } from './walk';
+import { XWin } from './xwin';
 
 const FRAME_INTERVAL_MS = 50;
 const SETTLE_S = 5;
-const MEMORY_AT_MS = 5_000;
 const REST_AFTER_MS = 4_000;
 const REST_FOR_MS = 10_000;
 const WINDOW = { width: 900, height: 600 };
@@ -20,13 +19,16 @@ export interface StartSample {
   pssMiB: number;
 }
 
-/** One start: the screen from the process's first moment, and PSS of the tree at 5 s. */
+/**
+ * One start: the screen from the process's first moment, and PSS of the tree once the final
+ * look has held for 5 s (5 s after start for a program that is quickly done; later on a busy
+ * machine, where 5 s after start would catch a program still loading).
+ */
 export async function startSample(tool: string, contender: Contender, shot: string): Promise<StartSample> {
   const { running, before: watched } = await launch(tool, contender, (xwin) => xwin.watch(FRAME_INTERVAL_MS, SETTLE_S, 60, shot));
   try {
-    await sleep(running.startedAt + MEMORY_AT_MS - Date.now());
-    const pssKiB = memoryOf(running.tree()).pssKiB;
     const seen = await watched;
+    const pssKiB = memoryOf(running.tree()).pssKiB;
     return { contentMs: seen.content - running.startedAt, finalMs: seen.final - running.startedAt, pssMiB: pssKiB / 1024 };
   } finally {
     await running.stop();
@@ -71,7 +73,7 @@ export async function restAtStart(tool: string, contender: Contender): Promise<R
 }
 
 /** The same walk in the test build, reading where each control lies. */
-async function readWalk(tool: string, automationBuild: string, steps: (walk: Walker) => Promise<unknown>): Promise<Rect[]> {
+async function readWalk(tool: string, automationBuild: string, steps: (walk: Walker) => Promise<unknown>): Promise<Findings> {
   const display = await startXvfb(SCREEN.width, SCREEN.height);
   const xwin = new XWin(tool, display.name);
   try {
@@ -90,7 +92,7 @@ async function readWalk(tool: string, automationBuild: string, steps: (walk: Wal
   }
 }
 
-async function replayWalk<T>(running: Running, found: Rect[], steps: (walk: Walker) => Promise<T>): Promise<T> {
+async function replayWalk<T>(running: Running, found: Findings, steps: (walk: Walker) => Promise<T>): Promise<T> {
   const window = await untilFinalLook(running.xwin);
   const places: Places = new ReplayedPlaces(found);
   return steps(new Walker(running.xwin, window, places, WINDOW));

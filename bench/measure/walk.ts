@@ -21,36 +21,63 @@ const FIND_PLACE = `
   const r = element.getBoundingClientRect();
   return { x: r.left, y: r.top, width: r.width, height: r.height };`;
 
+/** What a walk learnt (places, wheel notches), in the order it learnt it. */
+export type Findings = (Rect | number)[];
+
 /** Where things lie: read from the page, or replayed from an earlier walk. */
 export interface Places {
+  /** true while reading from the page, false in a replay */
+  readonly reading: boolean;
   find(place: Place): Promise<Rect>;
+  /** where `place` lies now, without keeping it (only while reading) */
+  look(place: Place): Promise<Rect>;
+  /** `learn()` while reading, its earlier result in a replay */
+  remember<T extends Rect | number>(learn: () => Promise<T>): Promise<T>;
 }
 
 /** Reads each place from the page and keeps it for a replay. */
 export class ReadPlaces implements Places {
-  readonly found: Rect[] = [];
+  readonly reading = true;
+  readonly found: Findings = [];
   constructor(private readonly page: PageHandle) {}
   async find(place: Place): Promise<Rect> {
+    return this.remember(() => this.look(place));
+  }
+  async look(place: Place): Promise<Rect> {
     const rect = await this.page.run<Rect | null>(FIND_PLACE, place);
     if (!rect) throw new Error(`not on the screen: ${JSON.stringify(place)}`);
-    this.found.push(rect);
     return rect;
+  }
+  async remember<T extends Rect | number>(learn: () => Promise<T>): Promise<T> {
+    const value = await learn();
+    this.found.push(value);
+    return value;
   }
 }
 
-/** Hands out the places of an earlier walk, in the same order. */
+/** Hands out what an earlier walk learnt, in the same order. */
 export class ReplayedPlaces implements Places {
+  readonly reading = false;
   private next = 0;
-  constructor(private readonly found: readonly Rect[]) {}
+  constructor(private readonly found: Findings) {}
   async find(place: Place): Promise<Rect> {
-    const rect = this.found[this.next++];
-    if (!rect) throw new Error(`the replay asked for more places than the walk read: ${JSON.stringify(place)}`);
-    return rect;
+    return this.remember(() => this.look(place));
+  }
+  async look(place: Place): Promise<Rect> {
+    throw new Error(`the replay asked for more than the walk learnt: ${JSON.stringify(place)}`);
+  }
+  async remember<T extends Rect | number>(learn: () => Promise<T>): Promise<T> {
+    const value = this.found[this.next++];
+    return value === undefined ? learn() : (value as T);
   }
 }
 
 // time for a pushed screen or a scroll to come to rest before the next step reads a place
 const STEP_PAUSE_MS = 1_500;
+const NOTCH_PAUSE_MS = 400;
+const MAX_NOTCHES = 30;
+// the header bar over every screen but the home screen (64 high), and a little more
+const HEADER_HEIGHT = 70;
 
 export class Walker {
   constructor(
@@ -75,6 +102,27 @@ export class Walker {
     await sleep(STEP_PAUSE_MS);
   }
 
+  /**
+   * Scrolls `place` into full view below the header bar with the wheel, one notch at a time
+   * while reading, all notches at once in a replay.
+   */
+  async reveal(place: Place): Promise<void> {
+    const notches = await this.places.remember(async () => {
+      let total = 0;
+      for (;;) {
+        const r = await this.places.look(place);
+        if (r.y >= HEADER_HEIGHT && r.y + r.height <= this.size.height) return total;
+        if (Math.abs(total) >= MAX_NOTCHES) throw new Error(`cannot scroll ${JSON.stringify(place)} into view`);
+        const step = r.y < HEADER_HEIGHT ? -1 : 1;
+        await this.xwin.scroll(this.window, this.size.width / 2, this.size.height / 2, step);
+        await sleep(NOTCH_PAUSE_MS);
+        total += step;
+      }
+    });
+    if (!this.places.reading && notches !== 0) await this.scroll(notches);
+    await sleep(STEP_PAUSE_MS);
+  }
+
   /** Wheel notches over the middle of the window. */
   async scroll(notches: number): Promise<void> {
     await this.xwin.scroll(this.window, this.size.width / 2, this.size.height / 2, notches);
@@ -87,7 +135,9 @@ export class Walker {
   }
 }
 
-export const BACK: Place = { button: 'Go back' };
+const BACK: Place = { button: 'Go back' };
+const END_GAME: Place = { button: '🏁 Spiel beenden (Highscore speichern)' };
+const LICENCE: Place = { button: '📜 Lizenz' };
 
 /**
  * Every screen in turn, with `atRest(name)` called while it shows; the game screen also
@@ -100,16 +150,16 @@ export async function visitScreens(walk: Walker, atRest: (screen: string) => Pro
   await walk.minimise(true);
   await atRest('game, window minimised');
   await walk.minimise(false);
-  await walk.scroll(10);
-  await walk.click({ button: '🏁 Spiel beenden (Highscore speichern)' });
+  await walk.reveal(END_GAME);
+  await walk.click(END_GAME);
   await atRest('highscores, over the game');
   await walk.click(BACK);
   await walk.click(BACK);
   await walk.click({ button: '⚙️ Einstellungen' });
   await atRest('settings');
   await walk.click(BACK);
-  await walk.scroll(5);
-  await walk.click({ button: '📜 Lizenz' });
+  await walk.reveal(LICENCE);
+  await walk.click(LICENCE);
   await atRest('licence');
 }
 
@@ -122,7 +172,7 @@ export async function openGameForKeys(walk: Walker): Promise<Rect> {
   await walk.click({ button: '▶ Spielen' });
   await walk.click({ button: 'Tiere' });
   await walk.click({ css: '.promptLabel' });
-  await walk.scroll(10);
+  await walk.reveal({ css: '.answer' });
   const answer = await walk.place({ css: '.answer' });
   const stage = await walk.place({ css: '.stage' });
   return { x: stage.x, y: answer.y, width: stage.width, height: answer.height };
