@@ -2,10 +2,9 @@
 import { LETTERS, toUpper } from './letters';
 import { randomIndex } from './random';
 import type { Cue, GameSettings, GameState, HighscoreEntry, RoundState } from './types';
-import { DEFAULT_SETTINGS } from './types';
+import { DEFAULT_SETTINGS } from './settings';
 import { ALL_CATEGORIES_CHOICE, getRandomPair } from './vocabulary';
 
-const DEFAULT_FAIL_LIMIT = 6;
 const WIN_POINTS = 100;
 const LOSS_POINTS = 500;
 const UNKNOWN_PLAYER = 'Unbekannt';
@@ -14,11 +13,11 @@ const UNKNOWN_PLAYER = 'Unbekannt';
 export function failLimit(settings: GameSettings): number {
   const { maxFails } = settings;
   // A stored value that is no usable number would make rounds impossible to lose.
-  return typeof maxFails === 'number' && Number.isFinite(maxFails) && maxFails !== 0 ? maxFails : DEFAULT_FAIL_LIMIT;
+  return typeof maxFails === 'number' && Number.isFinite(maxFails) && maxFails !== 0 ? maxFails : DEFAULT_SETTINGS.maxFails;
 }
 
 /** The round before the first draw: nothing to guess, no outcome. */
-export function emptyRound(): RoundState {
+function emptyRound(): RoundState {
   return { prompt: '', answer: '', upperAnswer: '', revealed: [], guessed: [], fails: 0, outcome: null };
 }
 

@@ -1,12 +1,12 @@
 // The rules of the game: vocabulary, letters, random source and round engine.
 export * from './types';
+export { DEFAULT_SETTINGS, MAX_FAILS_CHOICES } from './settings';
 export { WORDS } from './words';
 export { ALL_CATEGORIES, ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices, getRandomPair } from './vocabulary';
 export { KEYBOARD_ROWS, LETTERS, toUpper } from './letters';
 export { setRandomSource } from './random';
 export {
   createGame,
-  emptyRound,
   endGame,
   failLimit,
   guessLetter,

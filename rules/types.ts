@@ -58,10 +58,3 @@ export interface HighscoreEntry {
 
 /** A uniform random source on [0, 1). */
 export type RandomSource = () => number;
-
-export const DEFAULT_SETTINGS: Readonly<GameSettings> = Object.freeze({
-  name: '',
-  direction: 'DE→EN',
-  category: 'Alle',
-  maxFails: 6,
-});

@@ -1,13 +1,9 @@
 // The stored records and the store beneath them: everything the screens may use.
 export {
-  createMemoryStore,
   getStore,
   localStorageStore,
   setStore,
   type KeyValueStore,
-  type MemoryStore,
-  type MemoryStoreOptions,
-  type StoreOperation,
 } from './store';
 export {
   HIGHSCORES_KEY,

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { DEFAULT_SETTINGS, type GameSettings, type HighscoreEntry } from '../rules/types';
+import { DEFAULT_SETTINGS } from '../rules/settings';
+import type { GameSettings, HighscoreEntry } from '../rules/types';
 import {
   clearHighscores,
-  createMemoryStore,
   finishGame,
   loadGameSettings,
   loadHighscores,
@@ -11,9 +11,8 @@ import {
   saveGameSettings,
   savePlayerName,
   setStore,
-  type MemoryStore,
-  type MemoryStoreOptions,
 } from './index';
+import { createMemoryStore, type MemoryStore, type MemoryStoreOptions } from './testing/memoryStore';
 
 const SETTINGS = 'rw2_settings';
 const HIGHSCORES = 'rw2_highscores';

@@ -1,11 +1,11 @@
 // The two stored records: the player's settings and the top-20 list of finished games.
 import type { GameSettings, HighscoreEntry } from '../rules/types';
+import { ALL_CATEGORIES_CHOICE } from '../rules/vocabulary';
 import { getStore, inSequence, type KeyValueStore } from './store';
 
 export const SETTINGS_KEY = 'rw2_settings';
 export const HIGHSCORES_KEY = 'rw2_highscores';
 export const HIGHSCORE_LIMIT = 20;
-const EVERY_CATEGORY = 'Alle';
 
 type JsonObject = Record<string, unknown>;
 
@@ -100,7 +100,7 @@ export function loadGameSettings(current: GameSettings): Promise<GameSettings> {
   return inSequence(async () => {
     const stored = await readSettings(getStore());
     if (stored === undefined) return { ...current };
-    const category = stored.category ?? EVERY_CATEGORY;
+    const category = stored.category ?? ALL_CATEGORIES_CHOICE;
     return { ...current, ...stored, category } as GameSettings;
   });
 }

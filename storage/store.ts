@@ -21,56 +21,6 @@ export function localStorageStore(): KeyValueStore {
   };
 }
 
-export type StoreOperation = 'get' | 'set' | 'remove';
-
-export interface MemoryStoreOptions {
-  /** values present from the start; any text, well-formed or not */
-  initial?: Record<string, string>;
-  /** operations that reject, until changed through `failing` */
-  fail?: StoreOperation[];
-  /** when given, every operation completes only after this many milliseconds */
-  latencyMs?: number;
-}
-
-export interface MemoryStore extends KeyValueStore {
-  readonly values: Map<string, string>;
-  /** the operations that currently reject; may be changed at any time */
-  readonly failing: Set<StoreOperation>;
-  /** every operation attempted, in order, e.g. "get rw2_settings" */
-  readonly log: string[];
-}
-
-/** An in-memory store for tests: it can hold any text, fail chosen operations and answer late. */
-export function createMemoryStore(options: MemoryStoreOptions = {}): MemoryStore {
-  const values = new Map(Object.entries(options.initial ?? {}));
-  const failing = new Set(options.fail ?? []);
-  const log: string[] = [];
-
-  const run = async <T>(op: StoreOperation, key: string, action: () => T): Promise<T> => {
-    log.push(`${op} ${key}`);
-    if (options.latencyMs !== undefined) {
-      await new Promise((done) => setTimeout(done, options.latencyMs));
-    }
-    if (failing.has(op)) throw new Error(`store ${op} refused`);
-    return action();
-  };
-
-  return {
-    values,
-    failing,
-    log,
-    get: (key) => run('get', key, () => values.get(key) ?? null),
-    set: (key, text) =>
-      run('set', key, () => {
-        values.set(key, text);
-      }),
-    remove: (key) =>
-      run('remove', key, () => {
-        values.delete(key);
-      }),
-  };
-}
-
 let current: KeyValueStore | undefined;
 
 /** Replaces the store the record operations use (tests hand in a memory store). */

@@ -1,6 +1,6 @@
 import { render } from 'preact';
-import RootLayout from './_layout';
-import { installGlobalStyles } from './globalStyles';
+import RootLayout from './navigation/RootLayout';
+import { installGlobalStyles } from './theme/globalStyles';
 
 installGlobalStyles();
 render(<RootLayout />, document.getElementById('root')!);

@@ -27,7 +27,7 @@ export class Desktop {
       const driver = await startDriver(home.env);
       return new Desktop(display, home, driver);
     } catch (error) {
-      home.remove();
+      await home.remove();
       await display.stop();
       throw error;
     }
@@ -54,7 +54,7 @@ export class Desktop {
     if (this.running) await this.running.kill();
     await this.driver.stop();
     await this.display.stop();
-    this.home.remove();
+    await this.home.remove();
   }
 }
 

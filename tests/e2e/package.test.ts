@@ -91,7 +91,7 @@ describe('the program from the package', () => {
   });
   afterAll(async () => {
     await display?.stop();
-    home?.remove();
+    await home?.remove();
     if (root) rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 

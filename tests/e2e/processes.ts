@@ -54,6 +54,24 @@ export function processTree(root: number): number[] {
   return tree;
 }
 
+/**
+ * Every process started with `HOME` set to `home`: the program, its web, network and sandbox
+ * helpers, wherever they have been re-parented to.
+ */
+export function processesWithHome(home: string): number[] {
+  const wanted = `\0HOME=${home}\0`;
+  const found: number[] = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name) || Number(name) === process.pid) continue;
+    try {
+      if (`\0${readFileSync(`/proc/${name}/environ`, 'latin1')}`.includes(wanted) && isAlive(Number(name))) found.push(Number(name));
+    } catch {
+      // ended while we looked, or not ours to read
+    }
+  }
+  return found;
+}
+
 export function isAlive(pid: number): boolean {
   try {
     process.kill(pid, 0);
@@ -183,7 +201,8 @@ export interface Home {
   readonly profileDir: string;
   /** addresses handed to the system's browser so far */
   handedOut(): string[];
-  remove(): void;
+  /** stops every process still living in this HOME, then deletes it */
+  remove(): Promise<void>;
 }
 
 /**
@@ -234,7 +253,15 @@ export function makeHome(display: Display, prefix = 'rw2-e2e-'): Home {
     env,
     profileDir: join(dataHome, 'com.nebelfjord.rabenwort2'),
     handedOut: () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
-    remove: () => rmSync(path, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
+    remove: async () => {
+      // helpers of an ended program may still be writing their caches here
+      for (let round = 0; round < 3; round++) {
+        const left = processesWithHome(path);
+        if (left.length === 0) break;
+        await Promise.all(left.map((pid) => stopPid(pid, 2_000)));
+      }
+      rmSync(path, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    },
   };
 }
 

@@ -1,6 +1,6 @@
 import type { JSX } from 'preact';
 import { useEffect, useId, useRef } from 'preact/hooks';
-import { COLORS } from '../theme';
+import { COLORS } from '../theme/theme';
 import { RuneButton } from './RuneButton';
 import { WoodCard } from './WoodCard';
 

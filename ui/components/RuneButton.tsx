@@ -1,4 +1,4 @@
-import { COLORS, FONTS } from '../theme';
+import { COLORS, FONTS } from '../theme/theme';
 import { Touchable } from './Touchable';
 
 export interface RuneButtonProps {

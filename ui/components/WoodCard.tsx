@@ -1,5 +1,5 @@
 import type { ComponentChildren, JSX } from 'preact';
-import { COLORS } from '../theme';
+import { COLORS } from '../theme/theme';
 
 export const WOOD_CARD_DEFAULTS: JSX.CSSProperties = {
   backgroundColor: COLORS.cardPanel,

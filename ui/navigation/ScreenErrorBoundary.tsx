@@ -1,6 +1,6 @@
 import { Component, type ComponentChildren } from 'preact';
 import { RuneButton } from '../components/RuneButton';
-import { CENTERED_MESSAGE_SCREEN, COLORS } from '../theme';
+import { CENTERED_MESSAGE_SCREEN, COLORS } from '../theme/theme';
 
 interface Props {
   onHome: () => void;

@@ -1,8 +1,8 @@
 import { useMemo } from 'preact/hooks';
-import { HeaderBar } from '../header/HeaderBar';
-import { ScreenActiveContext } from '../navigation';
-import { NotFoundScreen } from '../notFound';
-import { COLORS } from '../theme';
+import { HeaderBar } from './header/HeaderBar';
+import { ScreenActiveContext } from './NavigationContext';
+import { NotFoundScreen } from '../screens/notFound/NotFoundScreen';
+import { COLORS } from '../theme/theme';
 import { ScreenErrorBoundary } from './ScreenErrorBoundary';
 import { SCREENS } from './screens';
 import type { StackEntry } from './stack';

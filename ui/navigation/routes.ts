@@ -8,7 +8,8 @@ export interface Route {
   title: string;
 }
 
-export const ROUTES: readonly Route[] = [
+/** Every screen of the game; the one place that names their paths. */
+export const ROUTES = [
   { name: 'index', path: '/', header: false, title: 'index' },
   { name: 'game', path: '/game', header: true, title: 'Spiel' },
   { name: 'highscore', path: '/highscore', header: true, title: 'Highscores' },
@@ -16,9 +17,18 @@ export const ROUTES: readonly Route[] = [
   { name: 'license', path: '/license', header: true, title: 'Lizenz' },
   // reached only by its address; it gets the shared header with its route name as title
   { name: 'legal/lizense', path: '/legal/lizense', header: true, title: 'legal/lizense' },
-];
+] as const satisfies readonly Route[];
 
-export const HOME_PATH = '/';
+/** A route of the table above. */
+export type KnownRoute = (typeof ROUTES)[number];
+export type RouteName = KnownRoute['name'];
+
+/** The address path of a route. */
+export function pathOf(name: RouteName): string {
+  return ROUTES.find((route) => route.name === name)!.path;
+}
+
+export const HOME_PATH = pathOf('index');
 
 /** "/game/" and "/game" name the same screen; an empty path is the home screen. */
 export function normalisePath(path: string): string {
@@ -27,7 +37,7 @@ export function normalisePath(path: string): string {
   return trimmed === '' ? HOME_PATH : trimmed;
 }
 
-export function routeForPath(path: string): Route | undefined {
+export function routeForPath(path: string): KnownRoute | undefined {
   const wanted = normalisePath(path);
   return ROUTES.find((route) => route.path === wanted);
 }

@@ -1,11 +1,11 @@
-import { HOME_PATH, normalisePath, routeForPath, type Route } from './routes';
+import { HOME_PATH, normalisePath, routeForPath, type KnownRoute } from './routes';
 
 /** One screen on the stack. A fresh key means a fresh screen instance. */
 export interface StackEntry {
   key: number;
   path: string;
   /** undefined for a path that names no screen: the not-found page */
-  route: Route | undefined;
+  route: KnownRoute | undefined;
   /** position of the page-history entry that shows this screen */
   historyIndex: number;
 }

@@ -1,0 +1,68 @@
+import { failLimit, maskedWord, type GameState } from '../../../rules';
+import { RuneButton } from '../../components/RuneButton';
+import { VikingFigure } from './figure/VikingFigure';
+import { WoodCard } from '../../components/WoodCard';
+import { PICTURES } from '../../theme/pictures';
+import { COLORS, type StyleRecord } from '../../theme/theme';
+
+const styles = {
+  backdrop: { position: 'absolute', top: 0, right: 0, bottom: 0, left: 0, borderRadius: 12, overflow: 'hidden' },
+  backdropImage: { position: 'absolute', top: 0, left: 0, width: '100%', height: '100%', objectFit: 'cover', opacity: 0.22 },
+  emblem: { position: 'absolute', top: -6, right: 6, width: 300, height: 300, objectFit: 'contain', opacity: 0.9, pointerEvents: 'none' },
+  stage: {
+    position: 'relative',
+    minHeight: 360,
+    display: 'flex',
+    flexDirection: 'column',
+    alignItems: 'center',
+    justifyContent: 'center',
+  },
+  answer: {
+    marginTop: 8,
+    color: COLORS.light,
+    fontSize: 26,
+    letterSpacing: 4,
+    textAlign: 'center',
+    // a long answer wraps at its spaces, and inside a word where it must
+    whiteSpace: 'pre-wrap',
+    overflowWrap: 'anywhere',
+    maxWidth: '100%',
+  },
+  scoreLine: { marginTop: 12, color: COLORS.gold, fontSize: 20, fontWeight: 900, letterSpacing: 1.2, textAlign: 'center' },
+  actions: { position: 'relative', marginTop: 16, display: 'flex', flexDirection: 'column', alignItems: 'center' },
+} satisfies StyleRecord;
+
+export interface FigureCardProps {
+  state: GameState;
+  onHint: () => void;
+  onNewRound: () => void;
+  onEnd: () => void;
+}
+
+/** The figure over its backdrop, the masked answer, the score line and the three actions. */
+export function FigureCard({ state, onHint, onNewRound, onEnd }: FigureCardProps) {
+  const { round, settings, score } = state;
+  const maxFails = failLimit(settings);
+  return (
+    <WoodCard name="card figureCard">
+      <div class="backdrop" style={styles.backdrop}>
+        <img src={PICTURES.bg_game} alt="" draggable={false} style={styles.backdropImage} />
+      </div>
+      <img class="emblem" src={PICTURES['compass-logo']} alt="" draggable={false} style={styles.emblem} />
+      <div class="stage" style={styles.stage}>
+        <VikingFigure fails={round.fails} maxFails={maxFails} ended={round.outcome} />
+        <div class="answer" style={styles.answer}>
+          {maskedWord(round)}
+        </div>
+        <div class="scoreLine" style={styles.scoreLine}>
+          {`Score: ${score} · Fehler: ${round.fails}/${maxFails} (Hint kostet 1 Leben)`}
+        </div>
+      </div>
+      <div class="actions" style={styles.actions}>
+        <RuneButton title="🪄 Zeig mir einen Buchstaben (−1 Leben)" onPress={onHint} />
+        <RuneButton title="🔁 Neue Runde" onPress={onNewRound} />
+        <RuneButton title="🏁 Spiel beenden (Highscore speichern)" onPress={onEnd} />
+      </div>
+    </WoodCard>
+  );
+}

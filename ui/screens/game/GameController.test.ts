@@ -1,0 +1,207 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { createGame, setRandomSource, type Cue } from '../../../rules';
+import { setStore } from '../../../storage';
+import { createMemoryStore, type MemoryStore } from '../../../storage/testing/memoryStore';
+import type { SoundPlayer } from '../../sound/soundPlayer';
+import { GameController, keyAction } from './GameController';
+
+// Every draw takes the first entry of its pool: "das Buch" – "book" for "Alle".
+beforeEach(() => setRandomSource(() => 0));
+afterEach(() => setRandomSource());
+
+function fakeSounds() {
+  const log: string[] = [];
+  let on = false;
+  const sounds: SoundPlayer = {
+    get on() {
+      return on;
+    },
+    prepare: () => log.push('prepare'),
+    play: (cue: Cue) => log.push(cue),
+    toggle: () => {
+      on = !on;
+    },
+  };
+  return { sounds, log };
+}
+
+function setUp(store: MemoryStore = createMemoryStore()) {
+  setStore(store);
+  const { sounds, log } = fakeSounds();
+  const visits: string[] = [];
+  let redraws = 0;
+  const game = new GameController({
+    sounds,
+    navigate: (path) => visits.push(path),
+    now: () => new Date('2024-03-01T23:30:00-02:00'),
+    changed: () => redraws++,
+  });
+  return { game, store, sounds: log, visits, redraws: () => redraws };
+}
+
+const stored = (settings: object) => createMemoryStore({ initial: { rw2_settings: JSON.stringify(settings) } });
+const type = (game: GameController, letters: string) => [...letters].map((c) => game.handleKey(c));
+
+describe('keys', () => {
+  const playing = createGame().round;
+  const over = { ...playing, outcome: 'win' as const };
+  it.each([
+    ['a', playing, { kind: 'guess', letter: 'A' }],
+    ['A', playing, { kind: 'guess', letter: 'A' }],
+    ['ä', playing, { kind: 'guess', letter: 'Ä' }],
+    ['ß', playing, { kind: 'guess', letter: 'ß' }],
+    ['1', playing, null],
+    ['-', playing, null],
+    ['Enter', playing, null],
+    ['Shift', playing, null],
+    ['Enter', over, { kind: 'next' }],
+    ['a', over, null],
+  ])('%s → %o', (key, round, action) => {
+    expect(keyAction(round, key)).toEqual(action);
+  });
+});
+
+describe('opening', () => {
+  it('lays the stored settings over the defaults, prepares the sounds, then starts the first round', async () => {
+    const { game, sounds } = setUp(stored({ name: 'Ole', direction: 'EN→DE', category: 'Tiere', maxFails: 3 }));
+    const opening = game.open();
+    expect(game.state.round.prompt).toBe('');
+    await opening;
+    expect(game.state.settings).toEqual({ name: 'Ole', direction: 'EN→DE', category: 'Tiere', maxFails: 3 });
+    expect(sounds).toEqual(['prepare']);
+    expect(game.state.round).toMatchObject({ prompt: 'cat', answer: 'die Katze', fails: 0, outcome: null });
+    expect(game.soundOn).toBe(false);
+  });
+
+  it('plays with the defaults when nothing is stored or the store cannot be read', async () => {
+    for (const store of [createMemoryStore(), createMemoryStore({ fail: ['get'] })]) {
+      const { game } = setUp(store);
+      await game.open();
+      expect(game.state.settings).toEqual({ name: '', direction: 'DE→EN', category: 'Alle', maxFails: 6 });
+      expect(game.state.round.answer).toBe('book');
+    }
+  });
+
+  it('applies nothing once the screen has closed', async () => {
+    const { game, sounds } = setUp(createMemoryStore({ initial: { rw2_settings: '{"maxFails":3}' }, latencyMs: 5 }));
+    const opening = game.open();
+    game.close();
+    await opening;
+    expect(game.state.settings.maxFails).toBe(6);
+    expect(game.state.round.prompt).toBe('');
+    expect(sounds).toEqual([]);
+  });
+});
+
+describe('selection', () => {
+  it('is in force at once, stores the whole record, then starts a new round keeping the score', async () => {
+    const { game, store } = setUp(
+      createMemoryStore({ initial: { rw2_settings: '{"name":"Ole","theme":"dark"}' }, latencyMs: 2 }),
+    );
+    await game.open();
+    type(game, 'bok');
+    expect(game.state.score).toBe(100);
+    game.handleKey('x');
+
+    const choosing = game.choose({ direction: 'EN→DE' });
+    expect(game.state.settings.direction).toBe('EN→DE');
+    expect(game.state.round.prompt).toBe('das Buch'); // the old round until the record is stored
+    await choosing;
+    expect(store.values.get('rw2_settings')).toBe(
+      '{"name":"Ole","direction":"EN→DE","category":"Alle","maxFails":6,"theme":"dark"}',
+    );
+    expect(game.state.round).toMatchObject({ prompt: 'book', answer: 'das Buch', outcome: null, fails: 0 });
+    expect(game.state.score).toBe(100);
+  });
+
+  it('starts a new round when the highlighted value is chosen again', async () => {
+    const { game, store } = setUp();
+    await game.open();
+    game.handleKey('x');
+    expect(game.state.round.fails).toBe(1);
+    await game.choose({ category: 'Alle' });
+    expect(game.state.round.fails).toBe(0);
+    expect(store.log.filter((op) => op.startsWith('set'))).toEqual(['set rw2_settings']);
+  });
+
+  it('keeps the choice but starts no round when the store refuses', async () => {
+    const { game, store } = setUp(createMemoryStore({ fail: ['set'] }));
+    await game.open();
+    game.handleKey('x');
+    await game.choose({ maxFails: 3 });
+    expect(game.state.settings.maxFails).toBe(3);
+    expect(game.state.round.fails).toBe(1);
+    expect(store.values.has('rw2_settings')).toBe(false);
+  });
+});
+
+describe('rounds', () => {
+  it('hands every cue to the sound player in the order raised', async () => {
+    const { game, sounds } = setUp(stored({ maxFails: 2 }));
+    await game.open();
+    type(game, 'xbo');
+    game.hint(); // the last letter on the last life: won, then lost
+    expect(sounds.slice(1)).toEqual(['wrong', 'correct', 'correct', 'correct', 'win', 'lose']);
+    expect(game.state.round.outcome).toBe('lose');
+    expect(game.state.score).toBe(0);
+  });
+
+  it('suppresses letters while playing and Enter after an outcome, which starts the next round', async () => {
+    const { game } = setUp();
+    await game.open();
+    expect(game.handleKey('Enter')).toBe(false);
+    expect(type(game, 'bok')).toEqual([true, true, true]);
+    expect(game.state.round.outcome).toBe('win');
+    expect(game.handleKey('a')).toBe(false);
+    expect(game.handleKey('Enter')).toBe(true);
+    expect(game.state.round).toMatchObject({ outcome: null, guessed: [] });
+    expect(game.state.score).toBe(100);
+  });
+
+  it('switches sound without playing anything', async () => {
+    const { game, sounds } = setUp();
+    await game.open();
+    game.toggleSound();
+    expect(game.soundOn).toBe(true);
+    expect(sounds).toEqual(['prepare']);
+  });
+});
+
+describe('ending a game', () => {
+  it('files the score under the stored name and opens the highscores over the untouched game', async () => {
+    const { game, store, visits } = setUp(stored({ name: 'Ole' }));
+    await game.open();
+    type(game, 'bok');
+    game.handleKey('Enter');
+    type(game, 'b');
+    const round = game.state.round;
+    await game.end();
+    await game.end();
+    const entry = { name: 'Ole', score: 100, date: '2024-03-02', direction: 'DE→EN', category: 'Alle' };
+    expect(JSON.parse(store.values.get('rw2_highscores')!)).toEqual([entry, entry]);
+    expect(visits).toEqual(['/highscore', '/highscore']);
+    expect(game.state.round).toBe(round);
+    expect(game.state.round.guessed).toEqual(['B']);
+    expect(game.state.score).toBe(100);
+  });
+
+  it('enters "Unbekannt" without a stored name, and neither files nor navigates when the store refuses', async () => {
+    const { game, store, visits } = setUp();
+    await game.open();
+    expect(await game.end()).toBe('recorded');
+    expect(JSON.parse(store.values.get('rw2_highscores')!)[0].name).toBe('Unbekannt');
+    store.failing.add('set');
+    type(game, 'b');
+    const round = game.state.round;
+    expect(await game.end()).toBe('refused');
+    expect(JSON.parse(store.values.get('rw2_highscores')!)).toHaveLength(1);
+    expect(visits).toEqual(['/highscore']);
+    expect(game.state.round).toBe(round);
+
+    store.failing.clear();
+    expect(await game.end()).toBe('recorded');
+    expect(JSON.parse(store.values.get('rw2_highscores')!)).toHaveLength(2);
+    expect(visits).toEqual(['/highscore', '/highscore']);
+  });
+});
+

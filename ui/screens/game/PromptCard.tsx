@@ -1,0 +1,23 @@
+import { WoodCard } from '../../components/WoodCard';
+import { COLORS, type StyleRecord } from '../../theme/theme';
+import { Flames } from './flames/Flames';
+
+const styles = {
+  promptLabel: { color: COLORS.gold, fontSize: 14, textAlign: 'center', marginBottom: 4 },
+  prompt: { color: COLORS.light, fontSize: 24, fontWeight: 900, textAlign: 'center', overflowWrap: 'break-word' },
+} satisfies StyleRecord;
+
+/** "Übersetze:", the text to translate and the flames under it. */
+export function PromptCard({ prompt }: { prompt: string }) {
+  return (
+    <WoodCard name="card promptCard">
+      <div class="promptLabel" style={styles.promptLabel}>
+        Übersetze:
+      </div>
+      <div class="prompt" style={styles.prompt}>
+        {prompt}
+      </div>
+      <Flames />
+    </WoodCard>
+  );
+}

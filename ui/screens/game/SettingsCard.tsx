@@ -1,0 +1,109 @@
+import type { JSX } from 'preact';
+import { ALL_DIRECTIONS, categoryChoices, MAX_FAILS_CHOICES, type GameSettings } from '../../../rules';
+import { Touchable } from '../../components/Touchable';
+import { WoodCard } from '../../components/WoodCard';
+import { COLORS, type StyleRecord } from '../../theme/theme';
+import type { Selection } from './GameController';
+
+const styles = {
+  settingsBlock: { padding: 12 },
+  row: {
+    display: 'flex',
+    flexDirection: 'row',
+    flexWrap: 'wrap',
+    alignItems: 'center',
+    justifyContent: 'space-between',
+  },
+  spacer: { height: 10 },
+  label: { color: COLORS.light, fontWeight: 800, fontSize: 16 },
+  // never wider than the card: choices that do not fit go onto further lines
+  choices: {
+    display: 'flex',
+    flexDirection: 'row',
+    flexWrap: 'wrap',
+    alignItems: 'center',
+    justifyContent: 'flex-end',
+    maxWidth: '100%',
+    marginLeft: 'auto',
+  },
+  choicesOneLine: { display: 'flex', flexDirection: 'row', flexWrap: 'nowrap', alignItems: 'center', marginLeft: 'auto' },
+  choice: { marginLeft: 12, color: COLORS.light, fontWeight: 600 },
+  choiceActive: { marginLeft: 12, color: COLORS.gold, fontWeight: 900 },
+  soundSwitch: { marginLeft: 16, fontWeight: 800, whiteSpace: 'nowrap' },
+} satisfies StyleRecord;
+
+interface ChoiceProps<T> {
+  value: T;
+  current: T;
+  onChoose: (value: T) => void;
+}
+
+function Choice<T extends string | number>({ value, current, onChoose }: ChoiceProps<T>) {
+  const active = value === current;
+  return (
+    <Touchable
+      name={active ? 'choice choiceActive' : 'choice'}
+      style={active ? styles.choiceActive : styles.choice}
+      onPress={() => onChoose(value)}
+    >
+      {String(value)}
+    </Touchable>
+  );
+}
+
+function SelectorRow({ label, children, oneLine = false }: { label: string; children: JSX.Element | JSX.Element[]; oneLine?: boolean }) {
+  return (
+    <div class="row" style={styles.row}>
+      <span class="label" style={styles.label}>
+        {label}
+      </span>
+      <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-label={label} style={oneLine ? styles.choicesOneLine : styles.choices}>
+        {children}
+      </div>
+    </div>
+  );
+}
+
+export interface SettingsCardProps {
+  settings: GameSettings;
+  soundOn: boolean;
+  onChoose: (selection: Selection) => void;
+  onToggleSound: () => void;
+}
+
+/** Direction, category and the maximum of mistakes, each a row of choices, and the sound switch. */
+export function SettingsCard({ settings, soundOn, onChoose, onToggleSound }: SettingsCardProps) {
+  return (
+    <div class="settingsBlock" style={styles.settingsBlock}>
+      <WoodCard name="card settingsCard">
+        <SelectorRow label="Modus">
+          {ALL_DIRECTIONS.map((direction) => (
+            <Choice key={direction} value={direction as string} current={settings.direction} onChoose={(v) => onChoose({ direction: v })} />
+          ))}
+        </SelectorRow>
+        <div class="spacer" style={styles.spacer} />
+        <SelectorRow label="Kategorie">
+          {categoryChoices.map((category) => (
+            <Choice key={category} value={category} current={settings.category} onChoose={(v) => onChoose({ category: v })} />
+          ))}
+        </SelectorRow>
+        <div class="spacer" style={styles.spacer} />
+        <SelectorRow label="Max Fails" oneLine>
+          {[
+            ...MAX_FAILS_CHOICES.map((n) => (
+              <Choice key={n} value={n as number} current={settings.maxFails} onChoose={(v) => onChoose({ maxFails: v })} />
+            )),
+            <Touchable
+              key="sound"
+              name="soundSwitch"
+              style={{ ...styles.soundSwitch, color: soundOn ? COLORS.gold : COLORS.light }}
+              onPress={onToggleSound}
+            >
+              {soundOn ? '🔊 Sound an' : '🔇 Sound aus'}
+            </Touchable>,
+          ]}
+        </SelectorRow>
+      </WoodCard>
+    </div>
+  );
+}

@@ -1,0 +1,108 @@
+import { RuneButton } from '../../components/RuneButton';
+import { Touchable } from '../../components/Touchable';
+import { WoodCard } from '../../components/WoodCard';
+import { copyrightLine, WEBSITE_SHORT, WEBSITE_URL } from '../../maker';
+import { useNavigation } from '../../navigation/NavigationContext';
+import { pathOf } from '../../navigation/routes';
+import { openLink } from '../../navigation/openLink';
+import { PICTURES } from '../../theme/pictures';
+import { COLORS, type StyleRecord } from '../../theme/theme';
+
+const fill = { position: 'absolute', top: 0, right: 0, bottom: 0, left: 0 } as const;
+const centredText = { textAlign: 'center', overflowWrap: 'break-word', maxWidth: '100%' } as const;
+
+const styles = {
+  screen: { position: 'relative', flex: 1, minHeight: 0, backgroundColor: COLORS.ground, overflow: 'hidden' },
+  bg: { ...fill },
+  bgImage: { display: 'block', width: '100%', height: '100%', objectFit: 'cover', objectPosition: 'center', opacity: 0.6 },
+  overlay: { ...fill, backgroundColor: COLORS.homeVeil },
+  scrollView: { ...fill, overflowX: 'hidden', overflowY: 'auto' },
+  scrollContent: { display: 'flex', flexDirection: 'column', minHeight: '100%' },
+  container: {
+    flex: '1 0 auto',
+    display: 'flex',
+    flexDirection: 'column',
+    alignItems: 'center',
+    justifyContent: 'center',
+    padding: 20,
+    boxSizing: 'border-box',
+  },
+  logoWrap: { position: 'relative', flex: '0 0 auto', width: 220, height: 220, marginBottom: 12 },
+  glowOuter: { ...fill, margin: 'auto', width: 220, height: 220, borderRadius: 110, backgroundColor: COLORS.glowOuter },
+  glowInner: { ...fill, margin: 'auto', width: 170, height: 170, borderRadius: 85, backgroundColor: COLORS.glowInner },
+  logo: {
+    ...fill,
+    margin: 'auto',
+    width: 150,
+    height: 150,
+    boxSizing: 'border-box',
+    borderRadius: 75,
+    border: `2px solid ${COLORS.gold}`,
+    objectFit: 'cover',
+  },
+  title: { ...centredText, color: COLORS.light, fontSize: 26, fontWeight: 900, letterSpacing: 1, marginBottom: 8 },
+  subtitle: { ...centredText, color: COLORS.headerTitle, fontSize: 16, marginBottom: 18 },
+  card: { width: '100%', maxWidth: 520, gap: 10 },
+  noticeTitle: { ...centredText, color: COLORS.noticeHeading, fontWeight: 800, fontSize: 14, marginBottom: 4 },
+  sep: { ...centredText, color: COLORS.wood, fontSize: 14, marginTop: 24 },
+  footer: { ...centredText, color: COLORS.light, fontSize: 14, marginTop: 6 },
+  link: { color: COLORS.gold, textDecoration: 'underline' },
+} satisfies StyleRecord;
+
+const MENU = [
+  { title: '▶ Spielen', path: pathOf('game') },
+  { title: '🏆 Highscores', path: pathOf('highscore') },
+  { title: '⚙️ Einstellungen', path: pathOf('settings') },
+  { title: '📜 Lizenz', path: pathOf('license') },
+] as const;
+
+/** The hub of the game: logo, title, the menu card and the maker's footer. */
+export default function HomeScreen() {
+  const { push } = useNavigation();
+  return (
+    <div class="screen" style={styles.screen}>
+      <div class="bg" style={styles.bg}>
+        <img class="bgImage" src={PICTURES.bg_viking} alt="" style={styles.bgImage} />
+      </div>
+      <div class="overlay" style={styles.overlay} />
+      <div class="scrollView" style={styles.scrollView}>
+        <div class="scrollContent" style={styles.scrollContent}>
+          <div class="container" style={styles.container}>
+            <div class="logoWrap" style={styles.logoWrap}>
+              <div class="glowOuter" style={styles.glowOuter} />
+              <div class="glowInner" style={styles.glowInner} />
+              <img class="logo" src={PICTURES.logo} alt="" style={styles.logo} />
+            </div>
+            <div class="title" style={styles.title}>
+              Rabenwort 2.0
+            </div>
+            <div class="subtitle" style={styles.subtitle}>
+              Wikinger-Edition – Runen • Holz • Metall • Feuer
+            </div>
+            <WoodCard name="card" style={styles.card}>
+              <div class="noticeTitle" style={styles.noticeTitle}>
+                Kostenloser Download
+              </div>
+              {MENU.map((item) => (
+                <RuneButton key={item.path} title={item.title} onPress={() => push(item.path)} />
+              ))}
+            </WoodCard>
+            <div class="sep" style={styles.sep}>
+              —
+            </div>
+            <div class="footer" style={styles.footer}>
+              {copyrightLine(new Date().getFullYear())}
+            </div>
+            <Touchable
+              name="footer link"
+              onPress={() => openLink(WEBSITE_URL)}
+              style={{ ...styles.footer, ...styles.link }}
+            >
+              {WEBSITE_SHORT}
+            </Touchable>
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}
