@@ -164,6 +164,7 @@ async function main(): Promise<void> {
       row('process start → first frame with content (ms)', 'contentMs', 0),
       row('process start → final look (ms)', 'finalMs', 0),
       row('memory, PSS of the process tree, final look + 5 s (MiB)', 'pssMiB', 1),
+      row('CPU time of the process tree up to then (s)', 'cpuS', 2),
     ],
   );
   const restRows = [

@@ -17,6 +17,8 @@ export interface StartSample {
   contentMs: number;
   finalMs: number;
   pssMiB: number;
+  /** CPU time the tree spent up to then: steadier than wall time on a busy machine */
+  cpuS: number;
 }
 
 /**
@@ -28,8 +30,14 @@ export async function startSample(tool: string, contender: Contender, shot: stri
   const { running, before: watched } = await launch(tool, contender, (xwin) => xwin.watch(FRAME_INTERVAL_MS, SETTLE_S, 60, shot));
   try {
     const seen = await watched;
-    const pssKiB = memoryOf(running.tree()).pssKiB;
-    return { contentMs: seen.content - running.startedAt, finalMs: seen.final - running.startedAt, pssMiB: pssKiB / 1024 };
+    const tree = running.tree();
+    const pssKiB = memoryOf(tree).pssKiB;
+    return {
+      contentMs: seen.content - running.startedAt,
+      finalMs: seen.final - running.startedAt,
+      pssMiB: pssKiB / 1024,
+      cpuS: cpuSeconds(tree),
+    };
   } finally {
     await running.stop();
   }
