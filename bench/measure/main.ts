@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { startServer } from '../../tests/browser/harness';
 import { ROOT } from '../../tests/e2e/paths';
 import { contenders } from './contenders';
-import { bytes, fixed, median, percentile, ratio, table } from './report';
+import { bytes, fixed, median, percentile, ratio, slope, table } from './report';
 import { keyToRepaint, restAtStart, restOnScreens, soak, startSample, type RestSample, type StartSample } from './screen';
 
 function options(): Record<string, string> {
@@ -93,17 +93,17 @@ const FRAME_MS = 1000 / 60;
 async function soakOnly(opts: Record<string, string>, minutes: number): Promise<void> {
   const game = contenders({ floor: opts.floor!, release: opts.release!, appUrl: '' }).game;
   const points = await soak(opts.xwin!, opts.automation!, game, minutes, (p) => console.error(`soak ${JSON.stringify(p)}`));
-  const first = points[0]!;
-  const last = points[points.length - 1]!;
-  const perMinute = (key: 'webAnonymousMiB' | 'treePssMiB') => (last[key] - first[key]) / Math.max(1, last.minute);
+  // from the first full minute on: the first minute still holds the screen being built
+  const settled = points.filter((p) => p.minute >= 1);
+  const perMinute = (key: 'webAnonymousMiB' | 'treePssMiB') => slope(settled.map((p) => [p.minute, p[key]]));
   const report = [
     `### The game screen left alone for ${minutes} minutes (Release build)`,
     table(
       ['minute', 'web process, anonymous memory (MiB)', 'whole tree, PSS (MiB)'],
       points.map((p) => [String(p.minute), fixed(p.webAnonymousMiB, 1), fixed(p.treePssMiB, 1)]),
     ),
-    `Growth: web process anonymous memory ${fixed(perMinute('webAnonymousMiB') * 1024, 0)} KiB a minute, ` +
-      `tree PSS ${fixed(perMinute('treePssMiB') * 1024, 0)} KiB a minute.`,
+    `Growth from minute 1 on (least-squares slope): web process anonymous memory ` +
+      `${fixed(perMinute('webAnonymousMiB') * 1024, 0)} KiB a minute, tree PSS ${fixed(perMinute('treePssMiB') * 1024, 0)} KiB a minute.`,
   ].join('\n\n');
   console.log(report);
   if (opts.out) writeFileSync(opts.out, `${report}\n`);
