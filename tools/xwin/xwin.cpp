@@ -77,7 +77,7 @@ struct Rect {
 // ---- finding windows ------------------------------------------------------------------------
 
 std::optional<std::string> text_property(Display* display, Window window, const char* name,
-                                          Atom type_wanted) {
+                                         Atom type_wanted) {
     Atom type;
     int format;
     unsigned long count, remaining;
@@ -112,8 +112,7 @@ std::vector<Window> children_of(Display* display, Window window) {
 }
 
 bool viewable(Display* display, Window window, XWindowAttributes* attributes) {
-    return XGetWindowAttributes(display, window, attributes) &&
-           attributes->map_state == IsViewable;
+    return XGetWindowAttributes(display, window, attributes) && attributes->map_state == IsViewable;
 }
 
 // A viewable window with that title anywhere in the tree, else an unmapped one.
@@ -204,7 +203,7 @@ class Grabber {
         }
         if (shared_) {
             return XShmGetImage(display_, window_, image_, area.x, area.y, AllPlanes) ? image_
-                                                                                     : nullptr;
+                                                                                      : nullptr;
         }
         if (image_) XDestroyImage(image_);
         image_ = XGetImage(display_, window_, area.x, area.y, area.width, area.height, AllPlanes,
@@ -220,8 +219,8 @@ class Grabber {
         if (!shared_) return;
         image_ = XShmCreateImage(display_, a.visual, a.depth, ZPixmap, nullptr, &segment_, width,
                                  height);
-        segment_.shmid =
-            shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
+        segment_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height,
+                                IPC_CREAT | 0600);
         segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
         segment_.readOnly = False;
         XShmAttach(display_, &segment_);
@@ -329,7 +328,7 @@ XImage* copy_of(const XImage* image) {
     copy->data = static_cast<char*>(std::malloc(size));
     std::memcpy(copy->data, image->data, size);
     XInitImage(copy);  // plain functions, not those of the shared segment
-    return copy;  // XDestroyImage frees both
+    return copy;       // XDestroyImage frees both
 }
 
 int painted(Display* display, Window window, double timeout_s, const std::string& out,
@@ -448,14 +447,19 @@ bool has_xtest(Display* display) {
     return false;
 }
 
-int click(Display* display, Window window, int x, int y) {
-    if (!has_xtest(display)) return 2;
+// Moves the pointer to window coordinates.
+void point_at(Display* display, Window window, int x, int y) {
     int root_x, root_y;
     Window child;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y,
                           &child);
     XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
     XSync(display, False);
+}
+
+int click(Display* display, Window window, int x, int y) {
+    if (!has_xtest(display)) return 2;
+    point_at(display, window, x, y);
     sleep_ms(30);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XSync(display, False);
@@ -468,11 +472,7 @@ int click(Display* display, Window window, int x, int y) {
 // Wheel notches at window coordinates: positive scrolls down, negative up.
 int scroll(Display* display, Window window, int x, int y, int notches) {
     if (!has_xtest(display)) return 2;
-    int root_x, root_y;
-    Window child;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y,
-                          &child);
-    XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
+    point_at(display, window, x, y);
     const unsigned int button = notches > 0 ? 5 : 4;
     for (int i = 0; i < std::abs(notches); ++i) {
         XTestFakeButtonEvent(display, button, True, CurrentTime);
@@ -575,9 +575,15 @@ int key_latency(Display* display, Window window, const std::string& name, Rect a
 
 // ---- command line ---------------------------------------------------------------------------
 
-double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-int whole(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
-Window window_id(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 0); }
+double number(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+int whole(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+Window window_id(const std::string& text) {
+    return std::strtoul(text.c_str(), nullptr, 0);
+}
 Rect rect_at(const std::vector<std::string>& args, std::size_t first) {
     return {whole(args[first]), whole(args[first + 1]), whole(args[first + 2]),
             whole(args[first + 3])};
@@ -593,8 +599,7 @@ int run(Display* display, const std::vector<std::string>& args) {
         return find_largest(display, n == 2 ? number(args[1]) : 0);
     }
     if (command == "painted" && n == 5) {
-        return painted(display, window_id(args[1]), number(args[2]), args[3],
-                       std::stoll(args[4]));
+        return painted(display, window_id(args[1]), number(args[2]), args[3], std::stoll(args[4]));
     }
     if (command == "mean" && n == 2) return mean(display, window_id(args[1]), {});
     if (command == "mean" && n == 6) return mean(display, window_id(args[1]), rect_at(args, 2));
@@ -604,15 +609,13 @@ int run(Display* display, const std::vector<std::string>& args) {
         return click(display, window_id(args[1]), whole(args[2]), whole(args[3]));
     }
     if (command == "scroll" && n == 5) {
-        return scroll(display, window_id(args[1]), whole(args[2]), whole(args[3]),
-                      whole(args[4]));
+        return scroll(display, window_id(args[1]), whole(args[2]), whole(args[3]), whole(args[4]));
     }
     if (command == "minimise" && n == 2) return minimise(display, window_id(args[1]), true);
     if (command == "restore" && n == 2) return minimise(display, window_id(args[1]), false);
     if (command == "key" && n == 3) return key(display, window_id(args[1]), args[2]);
     if (command == "keylat" && n == 8) {
-        return key_latency(display, window_id(args[1]), args[2], rect_at(args, 3),
-                           number(args[7]));
+        return key_latency(display, window_id(args[1]), args[2], rect_at(args, 3), number(args[7]));
     }
     if (command == "watch" && (n == 1 || n == 4 || n == 5)) {
         return n == 1 ? watch(display, 50, 5, 60, "")
