@@ -29,7 +29,7 @@ export function createGame(settings: GameSettings = DEFAULT_SETTINGS): GameState
 /** Replaces the round by a new draw for the game's settings; the score stays. */
 export function startRound(state: GameState): void {
   const { category, direction } = state.settings;
-  const pair = getRandomPair(category === ALL_CATEGORIES_CHOICE ? undefined : category, direction);
+  const pair = getRandomPair(category === ALL_CATEGORIES_CHOICE ? undefined : category, direction, state.ownLists);
   const upperAnswer = toUpper(pair.answer);
   state.round = {
     prompt: pair.prompt,

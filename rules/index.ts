@@ -1,6 +1,8 @@
 // The rules of the game: vocabulary, letters, random source and round engine.
 export * from './types';
-export { DEFAULT_SETTINGS, MAX_FAILS_CHOICES } from './settings';
+export { DEFAULT_SETTINGS, MAX_FAILS_CHOICES, withOfferedChoices } from './settings';
+export { listNameProblem, normalizeListName, playableLists, saveProblem, storedForm, withList, WORD_LIST_LIMITS } from './wordLists';
+export { decodeWordListFile, readWordListText, type RejectedLine, type WordListReading } from './wordListText';
 export { WORDS } from './words';
 export { ALL_CATEGORIES, ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices, getRandomPair } from './vocabulary';
 export { KEYBOARD_ROWS, LETTERS, toUpper } from './letters';

@@ -7,6 +7,18 @@ export interface WordEntry {
   readonly cat: string;
 }
 
+/** One pair of an own word list: German and English side, as they are shown and guessed. */
+export interface VocabularyPair {
+  readonly de: string;
+  readonly en: string;
+}
+
+/** A word list of the player's own, played as a category under its name. */
+export interface WordList {
+  readonly name: string;
+  readonly pairs: readonly VocabularyPair[];
+}
+
 /** A drawn pair: the text shown and the text to guess. */
 export interface WordPair {
   prompt: string;
@@ -45,6 +57,8 @@ export interface GameState {
   settings: GameSettings;
   score: number;
   round: RoundState;
+  /** the player's own word lists, each a category beside the built-in ones */
+  ownLists?: readonly WordList[];
 }
 
 export interface HighscoreEntry {

@@ -1,6 +1,6 @@
 // Directions, category choices and the draw of a random pair from the table.
 import { randomIndex } from './random';
-import type { Direction, WordPair } from './types';
+import type { Direction, VocabularyPair, WordList, WordPair } from './types';
 import { WORDS } from './words';
 
 /** The choice that stands for every category; no entry of the table carries it. */
@@ -24,14 +24,20 @@ export const ALL_CATEGORIES: readonly string[] = Object.freeze([ALL_CATEGORIES_C
 
 const EMPTY_POOL_TEXT = '—';
 
+function poolOf(category: string | undefined, ownLists: readonly WordList[]): readonly VocabularyPair[] {
+  if (!category || category === ALL_CATEGORIES_CHOICE) return WORDS;
+  const ownList = ownLists.find((list) => list.name === category);
+  return ownList ? ownList.pairs : WORDS.filter((word) => word.cat === category);
+}
+
 /**
  * Draws one entry of the category (all entries for "Alle", an empty or missing
- * category) and orients it: "DE→EN" asks for the English side, anything else for
- * the German side. A category the table does not hold gives "—" for both texts.
+ * category; the pairs of the own list of that name) and orients it: "DE→EN" asks for
+ * the English side, anything else for the German side. A category that neither the
+ * table nor an own list holds gives "—" for both texts.
  */
-export function getRandomPair(category?: string, direction?: string): WordPair {
-  const pool =
-    category && category !== ALL_CATEGORIES_CHOICE ? WORDS.filter((word) => word.cat === category) : WORDS;
+export function getRandomPair(category?: string, direction?: string, ownLists: readonly WordList[] = []): WordPair {
+  const pool = poolOf(category, ownLists);
   // Always consume one draw, whether or not the pool has entries.
   const index = randomIndex(Math.max(1, pool.length));
   const entry = pool[index];

@@ -17,3 +17,4 @@ export {
   saveGameSettings,
   savePlayerName,
 } from './records';
+export { deleteWordList, loadWordLists, saveWordList, WORDLISTS_KEY, type SaveOutcome } from './wordLists';

@@ -14,12 +14,12 @@ function isObject(value: unknown): value is JsonObject {
 }
 
 /** The stored text, or null when absent; an empty text counts as absent. */
-async function readText(store: KeyValueStore, key: string): Promise<string | null> {
+export async function readText(store: KeyValueStore, key: string): Promise<string | null> {
   const text = await store.get(key);
   return text === null || text === '' ? null : text;
 }
 
-function parse(text: string): unknown {
+export function parse(text: string): unknown {
   try {
     return JSON.parse(text);
   } catch {

@@ -112,7 +112,7 @@ describe('settings screen', () => {
     await page.context().close();
   });
 
-  it('a storage that refuses writes shows no confirmation and keeps the typed text', async () => {
+  it('a storage that refuses writes says so instead of confirming, and keeps the typed text', async () => {
     const page = await pageWithRecords();
     await page.addInitScript(() => {
       Storage.prototype.setItem = () => {
@@ -122,8 +122,8 @@ describe('settings screen', () => {
     await openScreen(page, '/settings');
     await page.fill('.settings .input', 'Ada');
     await page.click('text=💾 Speichern');
-    await page.waitForTimeout(200);
-    expect(await dialog(page).count()).toBe(0);
+    await dialog(page).waitFor();
+    expect(await page.textContent('[role="dialog"] .title')).toBe('Nicht gespeichert');
     expect(await fieldValue(page)).toBe('Ada');
     expect(await stored(page, 'rw2_settings')).toBeNull();
     await page.context().close();

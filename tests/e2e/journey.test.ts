@@ -57,7 +57,7 @@ describe('a whole evening at the game', () => {
     const { session } = game;
     await press(session, '⚙️ Einstellungen');
     expect(await waitForRoute(session, 'settings')).toMatchObject({ headerTitle: 'Einstellungen', hasBackControl: true });
-    const field = await session.findElements('.settings input');
+    const field = await session.findElements('.settings .input');
     expect(field).toHaveLength(1);
     await session.typeInto(field[0]!, PLAYER);
     await press(session, '💾 Speichern');
@@ -77,9 +77,11 @@ describe('a whole evening at the game', () => {
     await waitForText(session, '.prompt', (t) => t === pair.prompt.trim(), 'the first prompt');
     expect(await choicesHighlighted(session)).toEqual(['DE→EN', 'Alle', '6']);
     expect(await textOf(session, '.scoreLine')).toBe(scoreLine(0, 0, 6));
+    await expectInWindow(session, '.answer');
 
     await session.pressKeys(...lettersNotIn(pair.answer, 6));
     expect(await waitForText(session, '.overlay .headline', (t) => t === 'VERLOREN')).toBe('VERLOREN');
+    await expectInWindow(session, '.overlay .resultCard');
     expect(await textOf(session, '.overlay .solutionWord')).toBe(toUpper(pair.answer));
     expect(await textOf(session, '.scoreLine')).toBe(scoreLine(0, 6, 6));
     // a letter after the end is ignored; Enter starts the next round
@@ -150,6 +152,29 @@ describe('a whole evening at the game', () => {
     expect(await findButton(session, '🔇 Sound aus')).toBeTruthy();
   });
 });
+
+/** The element lies whole in the 900 × 600 client area, below the header bar, and nothing covers it. */
+async function expectInWindow(session: WebDriverSession, css: string): Promise<void> {
+  const place = await session.execute<{ box: number[]; area: number[]; onTop: boolean }>(
+    `const top = [...document.querySelectorAll('.stack-entry')].pop();
+    const r = top.querySelector(arguments[0]).getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return {
+      box: [r.left, r.top, r.right, r.bottom],
+      area: [0, top.querySelector('.header').getBoundingClientRect().bottom, window.innerWidth, window.innerHeight],
+      onTop: !!hit && top.querySelector(arguments[0]).contains(hit),
+    };`,
+    css,
+  );
+  const [left, top, right, bottom] = place.box;
+  const [areaLeft, areaTop, areaRight, areaBottom] = place.area;
+  expect([areaLeft, areaTop, areaRight, areaBottom], 'the client area below the header').toEqual([0, 64, 900, 600]);
+  expect(left, `${css} left`).toBeGreaterThanOrEqual(areaLeft!);
+  expect(top, `${css} top`).toBeGreaterThanOrEqual(areaTop!);
+  expect(right, `${css} right`).toBeLessThanOrEqual(areaRight!);
+  expect(bottom, `${css} bottom`).toBeLessThanOrEqual(areaBottom!);
+  expect(place.onTop, `${css} drawn on top`).toBe(true);
+}
 
 function today(): string {
   return new Date().toISOString().slice(0, 10);

@@ -9,6 +9,8 @@ export interface MessageBoxProps {
   text: string;
   /** runs once when the player dismisses the box */
   onClose: () => void;
+  /** makes the box a question: this button confirms, "Abbrechen" dismisses */
+  confirm?: { title: string; onConfirm: () => void };
 }
 
 const styles = {
@@ -29,25 +31,28 @@ const styles = {
 } satisfies Record<string, JSX.CSSProperties>;
 
 /**
- * A themed modal message with one "OK" button. Focus moves into it while it is open and goes
+ * A themed modal message with one "OK" button, or a question with a confirming button and
+ * "Abbrechen". Focus moves into it while it is open (onto "OK" or "Abbrechen") and goes
  * back to the element that had it (the button that led here) once it closes. Enter and Escape
  * dismiss it; no key reaches the page underneath while it is open.
  */
-export function MessageBox({ title, text, onClose }: MessageBoxProps) {
+export function MessageBox({ title, text, onClose, confirm }: MessageBoxProps) {
   const titleId = useId();
   const textId = useId();
   const dialog = useRef<HTMLDivElement>(null);
   const closed = useRef(false);
 
-  const close = () => {
+  const close = (action = onClose) => {
     if (closed.current) return;
     closed.current = true;
-    onClose();
+    action();
   };
+  const buttons = () => [...(dialog.current?.querySelectorAll<HTMLElement>('.rune-button') ?? [])];
 
   useEffect(() => {
     const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    dialog.current?.querySelector<HTMLElement>('.rune-button')?.focus();
+    // the button that only dismisses
+    buttons().pop()?.focus();
     return () => {
       if (opener?.isConnected) opener.focus();
     };
@@ -60,8 +65,11 @@ export function MessageBox({ title, text, onClose }: MessageBoxProps) {
       e.preventDefault();
       close();
     } else if (e.key === 'Tab') {
-      // the "OK" button is the only stop inside
+      // the focus goes round the box's own buttons only
       e.preventDefault();
+      const stops = buttons();
+      const at = stops.indexOf(document.activeElement as HTMLElement);
+      stops[(at + (e.shiftKey ? -1 : 1) + stops.length) % stops.length]?.focus();
     }
   };
 
@@ -95,7 +103,8 @@ export function MessageBox({ title, text, onClose }: MessageBoxProps) {
           <p id={textId} class="text" style={styles.text}>
             {text}
           </p>
-          <RuneButton title="OK" onPress={close} />
+          {confirm && <RuneButton title={confirm.title} onPress={() => close(confirm.onConfirm)} />}
+          <RuneButton title={confirm ? 'Abbrechen' : 'OK'} onPress={() => close()} />
         </WoodCard>
       </div>
     </div>

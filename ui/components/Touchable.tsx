@@ -36,6 +36,8 @@ export interface TouchableProps {
   feedback?: PressFeedback;
   /** flows inside a line of text (a link in a paragraph) instead of standing as a box */
   inline?: boolean;
+  /** on or off, for a control that stands for a choice: told to assistive technology as pressed */
+  pressedState?: boolean;
   children?: ComponentChildren;
 }
 
@@ -54,6 +56,7 @@ export function Touchable({
   focusable = true,
   feedback = DIM_ON_PRESS,
   inline = false,
+  pressedState,
   children,
 }: TouchableProps) {
   const [pressed, setPressed] = useState(false);
@@ -130,6 +133,7 @@ export function Touchable({
       role="button"
       aria-label={label}
       aria-disabled={disabled ? 'true' : undefined}
+      aria-pressed={pressedState}
       tabIndex={disabled || !focusable ? undefined : 0}
       data-pressed={pressed ? 'true' : undefined}
       style={{

@@ -8,20 +8,21 @@ export interface Message {
 
 const LATER = 'Versuch es gleich noch einmal.';
 
-export const NAME_NOT_SAVED: Message = {
-  title: 'Nicht gespeichert',
-  text: `Dein Name konnte nicht gespeichert werden. ${LATER}`,
-};
+/** A write the storage refused: what did not happen, and that a later try may work. */
+const refused = (title: string, what: string): Message => ({ title, text: `${what} ${LATER}` });
 
-export const HIGHSCORES_NOT_CLEARED: Message = {
-  title: 'Nicht zurückgesetzt',
-  text: `Die Highscores konnten nicht gelöscht werden. ${LATER}`,
-};
+export const NAME_NOT_SAVED = refused('Nicht gespeichert', 'Dein Name konnte nicht gespeichert werden.');
 
-export const SCORE_NOT_SAVED: Message = {
-  title: 'Nicht gespeichert',
-  text: `Dein Punktestand konnte nicht in die Highscores eingetragen werden. Das Spiel geht weiter. ${LATER}`,
-};
+export const HIGHSCORES_NOT_CLEARED = refused('Nicht zurückgesetzt', 'Die Highscores konnten nicht gelöscht werden.');
+
+export const WORD_LIST_NOT_SAVED = refused('Nicht gespeichert', 'Die Wortliste konnte nicht gespeichert werden.');
+
+export const WORD_LIST_NOT_DELETED = refused('Nicht gelöscht', 'Die Wortliste konnte nicht gelöscht werden.');
+
+export const SCORE_NOT_SAVED = refused(
+  'Nicht gespeichert',
+  'Dein Punktestand konnte nicht in die Highscores eingetragen werden. Das Spiel geht weiter.',
+);
 
 export const PROFILE_NOT_KEPT: Message = {
   title: 'Spielstände werden nicht gespeichert',

@@ -205,3 +205,53 @@ describe('ending a game', () => {
   });
 });
 
+
+describe('own word lists', () => {
+  const LISTS = JSON.stringify([{ name: 'Englisch 5a', pairs: [['die Straße', 'street'], ['heiß', 'hot']] }]);
+
+  it('offers the saved lists after the built-in categories and plays one in both directions into the highscores', async () => {
+    const { game, store } = setUp(
+      createMemoryStore({ initial: { rw2_wordlists: LISTS, rw2_settings: '{"name":"Ole","category":"Englisch 5a","direction":"EN→DE"}' } }),
+    );
+    await game.open();
+    expect(game.ownCategories).toEqual(['Englisch 5a']);
+    expect(game.state.settings.category).toBe('Englisch 5a');
+    expect(game.state.round).toMatchObject({ prompt: 'street', answer: 'die Straße' });
+    type(game, 'diestraß');
+    expect(game.state.round.outcome).toBe('win');
+
+    await game.choose({ direction: 'DE→EN' });
+    expect(game.state.round).toMatchObject({ prompt: 'die Straße', answer: 'street' });
+    await game.end();
+    expect(JSON.parse(store.values.get('rw2_highscores')!)[0]).toMatchObject({ score: 100, category: 'Englisch 5a' });
+  });
+
+  it('plays with the built-in table when the lists cannot be read or are corrupted', async () => {
+    for (const store of [
+      createMemoryStore({ initial: { rw2_wordlists: '{"broken', rw2_settings: '{"category":"Englisch 5a"}' } }),
+      createMemoryStore({ initial: { rw2_settings: '{"category":"Tiere"}' } }),
+    ]) {
+      const { game } = setUp(store);
+      await game.open();
+      expect(game.ownCategories).toEqual([]);
+      expect(game.state.round.answer).not.toBe('—');
+    }
+  });
+});
+
+describe('stored values the selectors never produce', () => {
+  const DEFAULTS = { name: '', direction: 'DE→EN', category: 'Alle', maxFails: 6 };
+  it.each([
+    ['a huge maximum', { name: 'Eva', maxFails: 1_000_000_000 }, { maxFails: 6 }],
+    ['a direction and a category of the wrong kind', { direction: 5, category: ['Tiere'] }, { direction: 'DE→EN', category: 'Alle' }],
+    ['a list that no longer exists', { name: 'Ole', category: 'Englisch 6b', maxFails: 3 }, { category: 'Alle' }],
+  ])('%s counts as missing; the name and further members are written back unchanged', async (_, record, fallback) => {
+    const { game, store } = setUp(stored({ ...record, theme: { dark: true } }));
+    await game.open();
+    const expected = { ...DEFAULTS, ...record, theme: { dark: true }, ...fallback };
+    expect(game.state.settings).toEqual(expected);
+    expect(game.state.round.answer).toBe('book');
+    await game.choose({ direction: 'EN→DE' });
+    expect(JSON.parse(store.values.get('rw2_settings')!)).toEqual({ ...expected, direction: 'EN→DE' });
+  });
+});

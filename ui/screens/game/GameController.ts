@@ -9,12 +9,13 @@ import {
   startRound,
   takeHint,
   toUpper,
+  withOfferedChoices,
   type Cue,
   type GameSettings,
   type GameState,
   type RoundState,
 } from '../../../rules';
-import { finishGame, loadGameSettings, saveGameSettings } from '../../../storage';
+import { finishGame, loadGameSettings, loadWordLists, saveGameSettings } from '../../../storage';
 import { pathOf } from '../../navigation/routes';
 import type { SoundPlayer } from '../../sound/soundPlayer';
 
@@ -48,16 +49,29 @@ export class GameController {
     return this.env.sounds.on;
   }
 
-  /** Stored settings over the defaults, then the sounds, then the first round. */
+  /** The saved own lists, offered after the built-in categories. */
+  get ownCategories(): string[] {
+    return (this.state.ownLists ?? []).map((list) => list.name);
+  }
+
+  /**
+   * Stored settings over the defaults, then the own lists, then the sounds, then the first
+   * round. A stored choice the game does not offer (any more) counts as not stored.
+   */
   async open(): Promise<void> {
+    let loaded = this.state.settings;
     try {
-      const loaded = await loadGameSettings(this.state.settings);
-      if (this.closed) return;
-      this.state.settings = loaded;
+      loaded = await loadGameSettings(this.state.settings);
     } catch {
       // an unreadable store leaves the defaults; the game is still playable
-      if (this.closed) return;
     }
+    try {
+      this.state.ownLists = await loadWordLists();
+    } catch {
+      // without its own lists the game plays the built-in ones
+    }
+    if (this.closed) return;
+    this.state.settings = withOfferedChoices(loaded, this.ownCategories);
     this.env.changed();
     this.env.sounds.prepare();
     this.newRound();

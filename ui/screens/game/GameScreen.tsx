@@ -1,4 +1,4 @@
-import { useEffect, useReducer, useState } from 'preact/hooks';
+import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
@@ -7,6 +7,7 @@ import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
 import { ResultOverlay } from './ResultOverlay';
 import { SettingsCard } from './SettingsCard';
+import { useAnswerInView } from './useAnswerInView';
 import { useGameKeys } from './useGameKeys';
 import { MessageBox } from '../../components/MessageBox';
 import { SCORE_NOT_SAVED } from '../../messages/storageMessages';
@@ -54,11 +55,14 @@ export default function GameScreen() {
 
   const { state } = game;
   const { round } = state;
+  const screen = useRef<HTMLDivElement>(null);
+  useAnswerInView(screen, round, active);
   return (
-    <div class="screen game" style={styles.screen}>
+    <div ref={screen} class="screen game" style={styles.screen}>
       <div class="content" style={styles.content}>
         <SettingsCard
           settings={state.settings}
+          ownCategories={game.ownCategories}
           soundOn={game.soundOn}
           onChoose={(selection) => void game.choose(selection)}
           onToggleSound={() => game.toggleSound()}

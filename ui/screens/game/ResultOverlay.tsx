@@ -17,7 +17,9 @@ const styles = {
     alignItems: 'center',
     justifyContent: 'center',
   },
-  resultCard: { width: '100%', maxWidth: 420, alignItems: 'center' },
+  // centred in the overlay where that part is in view, else held inside the visible part of
+  // the overlay, so the verdict is never scrolled away or hidden under the header
+  resultCard: { width: '100%', maxWidth: 420, alignItems: 'center', position: 'sticky', top: 16, bottom: 16 },
   emblem: { fontSize: 36, marginBottom: 8, textAlign: 'center' },
   headline: { fontSize: 22, fontWeight: 900, textAlign: 'center', marginBottom: 6 },
   solution: { color: COLORS.light, textAlign: 'center', marginBottom: 12, overflowWrap: 'anywhere' },

@@ -44,6 +44,7 @@ function Choice<T extends string | number>({ value, current, onChoose }: ChoiceP
     <Touchable
       name={active ? 'choice choiceActive' : 'choice'}
       style={active ? styles.choiceActive : styles.choice}
+      pressedState={active}
       onPress={() => onChoose(value)}
     >
       {String(value)}
@@ -66,13 +67,15 @@ function SelectorRow({ label, children, oneLine = false }: { label: string; chil
 
 export interface SettingsCardProps {
   settings: GameSettings;
+  /** names of the player's own word lists, offered after the built-in categories */
+  ownCategories?: readonly string[];
   soundOn: boolean;
   onChoose: (selection: Selection) => void;
   onToggleSound: () => void;
 }
 
 /** Direction, category and the maximum of mistakes, each a row of choices, and the sound switch. */
-export function SettingsCard({ settings, soundOn, onChoose, onToggleSound }: SettingsCardProps) {
+export function SettingsCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: SettingsCardProps) {
   return (
     <div class="settingsBlock" style={styles.settingsBlock}>
       <WoodCard name="card settingsCard">
@@ -83,7 +86,7 @@ export function SettingsCard({ settings, soundOn, onChoose, onToggleSound }: Set
         </SelectorRow>
         <div class="spacer" style={styles.spacer} />
         <SelectorRow label="Kategorie">
-          {categoryChoices.map((category) => (
+          {[...categoryChoices, ...ownCategories].map((category) => (
             <Choice key={category} value={category} current={settings.category} onChoose={(v) => onChoose({ category: v })} />
           ))}
         </SelectorRow>

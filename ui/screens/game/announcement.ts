@@ -14,5 +14,7 @@ export function announcement(state: GameState): string {
   if (round.outcome === 'win') return `Geschafft! Das gesuchte Wort war: ${round.upperAnswer}`;
   if (round.outcome === 'lose') return `Verloren. Das gesuchte Wort war: ${round.upperAnswer}`;
   if (round.upperAnswer === '') return '';
-  return `Wort: ${spoken(maskedWord(round))}. Fehler: ${round.fails} von ${failLimit(state.settings)}.`;
+  const progress = `Wort: ${spoken(maskedWord(round))}. Fehler: ${round.fails} von ${failLimit(state.settings)}.`;
+  // a fresh round first says what is to be translated
+  return round.guessed.length === 0 ? `Übersetze: ${round.prompt}. ${progress}` : progress;
 }

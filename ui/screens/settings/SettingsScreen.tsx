@@ -5,32 +5,17 @@ import { MessageBox } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
 import { HIGHSCORES_NOT_CLEARED, NAME_NOT_SAVED, type Message } from '../../messages/storageMessages';
-import { COLORS, FONTS, SCROLLING_SCREEN } from '../../theme/theme';
+import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
+import { PLACEHOLDER_CSS, TextField } from './TextField';
+import { WordListsSection } from './wordLists/WordListsSection';
 
 const styles = {
   screen: SCROLLING_SCREEN,
   content: { padding: 12 },
   label: { display: 'block', marginBottom: 10, color: COLORS.light, fontSize: 18, fontWeight: 900 },
-  input: {
-    display: 'block',
-    width: '100%',
-    boxSizing: 'border-box',
-    margin: 0,
-    padding: 10,
-    backgroundColor: 'transparent',
-    color: COLORS.light,
-    fontFamily: FONTS.system,
-    fontSize: 14,
-    borderStyle: 'solid',
-    borderWidth: 1,
-    borderColor: COLORS.gold,
-    borderRadius: 10,
-  },
   gap: { height: 10 },
 } satisfies Record<string, JSX.CSSProperties>;
 
-// the placeholder colour cannot be set inline
-const PLACEHOLDER_CSS = `.settings .input::placeholder { color: ${COLORS.gold}; opacity: 1; }`;
 
 const SAVED: Message = { title: 'Gespeichert', text: 'Dein Name wird in die Highscores übernommen.' };
 const CLEARED: Message = { title: 'Zurückgesetzt', text: 'Alle Highscores gelöscht.' };
@@ -66,13 +51,6 @@ export default function SettingsScreen() {
     );
   };
 
-  const onKeyDown = (e: KeyboardEvent) => {
-    if (e.key !== 'Enter') return;
-    // Enter only leaves the field; saving is the button's job
-    e.preventDefault();
-    (e.currentTarget as HTMLInputElement).blur();
-  };
-
   return (
     <div class="screen settings" style={styles.screen}>
       <style>{PLACEHOLDER_CSS}</style>
@@ -81,23 +59,14 @@ export default function SettingsScreen() {
           <label class="label" for={fieldId} style={styles.label}>
             Spielername
           </label>
-          <input
-            id={fieldId}
-            class="input"
-            type="text"
-            value={name}
-            placeholder="Dein Name …"
-            autocomplete="off"
-            spellcheck={false}
-            style={styles.input}
-            onInput={(e) => setName(e.currentTarget.value)}
-            onKeyDown={onKeyDown}
-          />
+          <TextField id={fieldId} value={name} placeholder="Dein Name …" onChange={setName} />
           <div class="gap" style={styles.gap} />
           <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED, NAME_NOT_SAVED)} />
           <div class="gap" style={styles.gap} />
           <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED, HIGHSCORES_NOT_CLEARED)} />
         </WoodCard>
+        <div class="gap" style={styles.gap} />
+        <WordListsSection />
       </div>
       {message && <MessageBox title={message.title} text={message.text} onClose={() => setMessage(null)} />}
     </div>

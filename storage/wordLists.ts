@@ -1,0 +1,50 @@
+// The third record: the player's own word lists, beside the settings and the highscores.
+import type { WordList } from '../rules/types';
+import { playableLists, saveProblem, storedForm, withList } from '../rules/wordLists';
+import { parse, readText } from './records';
+import { getStore, inSequence, type KeyValueStore } from './store';
+
+export const WORDLISTS_KEY = 'rw2_wordlists';
+
+/** The playable stored lists; a value that is missing, no JSON or of another shape reads as none. */
+async function readWordLists(store: KeyValueStore): Promise<WordList[]> {
+  const text = await readText(store, WORDLISTS_KEY);
+  return text === null ? [] : playableLists(parse(text));
+}
+
+async function writeWordLists(store: KeyValueStore, lists: readonly WordList[]): Promise<void> {
+  if (lists.length === 0) await store.remove(WORDLISTS_KEY);
+  else await store.set(WORDLISTS_KEY, JSON.stringify(storedForm(lists)));
+}
+
+export type SaveOutcome = { saved: true; replaced: boolean } | { saved: false; problem: string };
+
+/** The saved lists, in the order the category row shows them. */
+export function loadWordLists(): Promise<WordList[]> {
+  return inSequence(() => readWordLists(getStore()));
+}
+
+/**
+ * Keeps the list, in place of a saved one of the same name. The checks run against what is
+ * stored at this moment; a list that may not be kept comes back with the reason, unwritten.
+ */
+export function saveWordList(list: WordList): Promise<SaveOutcome> {
+  return inSequence(async () => {
+    const store = getStore();
+    const saved = await readWordLists(store);
+    const problem = saveProblem(list, saved);
+    if (problem) return { saved: false, problem };
+    await writeWordLists(store, withList(saved, list));
+    return { saved: true, replaced: saved.some((other) => other.name === list.name) };
+  });
+}
+
+/** Removes the list of that name; the other lists, the settings and the highscores stay. */
+export function deleteWordList(name: string): Promise<void> {
+  return inSequence(async () => {
+    const store = getStore();
+    const saved = await readWordLists(store);
+    if (!saved.some((list) => list.name === name)) return;
+    await writeWordLists(store, saved.filter((list) => list.name !== name));
+  });
+}

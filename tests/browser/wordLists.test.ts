@@ -1,0 +1,228 @@
+// Own word lists through the real screens: pasted and loaded on the settings screen, played
+// on the game screen, deleted, and a stored value the program did not write.
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, fixRandom, openPage, screenshot } from './harness';
+
+const suite = browserSuite();
+
+const SETTINGS = '.stack-entry[data-route="settings"]';
+const GAME = '.stack-entry[data-route="game"]';
+const SECTION = `${SETTINGS} .wordLists`;
+const OTHERS = {
+  rw2_settings: '{"name":"Ada","direction":"EN→DE","category":"Tiere","maxFails":4}',
+  rw2_highscores: '[{"name":"Ada","score":300,"date":"2024-05-01","direction":"DE→EN","category":"Alle"}]',
+};
+const EXAMPLE_FILE = resolve(__dirname, '../../docs/wortliste-beispiel.csv');
+
+/** A fresh page whose local storage holds `records` (and every draw returns 0), opened on `path`. */
+async function openWith(records: Record<string, string>, path: string): Promise<Page> {
+  const page = await openPage(suite.browser, suite.server.url);
+  await fixRandom(page, [0]);
+  await page.evaluate((values) => {
+    localStorage.clear();
+    for (const [key, text] of Object.entries(values)) localStorage.setItem(key, text);
+  }, records);
+  await page.goto(suite.server.url + path);
+  return page;
+}
+
+async function openSettings(records: Record<string, string>): Promise<Page> {
+  const page = await openWith(records, '/settings');
+  await page.locator(SECTION).waitFor();
+  return page;
+}
+
+async function openGame(page: Page): Promise<void> {
+  await page.goto(`${suite.server.url}/game`);
+  await page.waitForFunction(() => (document.querySelector('.prompt')?.textContent ?? '') !== '');
+}
+
+const stored = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
+const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
+const dialogText = (page: Page) => page.locator('[role="dialog"]').innerText();
+const savedLists = (page: Page) => page.locator(`${SECTION} .savedList`).allInnerTexts();
+const rejected = (page: Page) => page.locator(`${SECTION} .rejectedLine`).allInnerTexts();
+
+async function closeDialog(page: Page, name = 'OK'): Promise<void> {
+  await page.locator('[role="dialog"]').getByRole('button', { name, exact: true }).click();
+  await page.locator('[role="dialog"]').waitFor({ state: 'detached' });
+}
+
+describe('saving a list on the settings screen', () => {
+  it('shows what will be taken and every line that will not, and stores only the good pairs', async () => {
+    const page = await openSettings(OTHERS);
+    expect(await page.locator(`${SECTION} .heading`).innerText()).toBe('Eigene Wortlisten');
+    expect(await page.locator(`${SECTION} .empty`).innerText()).toBe('Noch keine eigenen Listen gespeichert.');
+
+    await page.fill(`${SECTION} .listName`, '  Englisch 5a ');
+    await page.fill(`${SECTION} .pairsField`, 'Deutsch;Englisch\r\nder Hund;dog\r\ndie Katze\r\ndas Café;café\r\n\r\nder Hund;dog\r\nheiß;hot\r\n');
+    expect(await page.locator(`${SECTION} .takenCount`).innerText()).toBe('2 Paare werden übernommen.');
+    expect(await page.locator(`${SECTION} .rejectedHeading`).innerText()).toBe('3 Zeilen werden nicht übernommen:');
+    expect(await rejected(page)).toEqual([
+      'Zeile 3: „die Katze“ – kein Semikolon zwischen Deutsch und Englisch',
+      'Zeile 4: „das Café;café“ – „é“ in „das Café“ gibt es auf der Tastatur des Spiels nicht',
+      'Zeile 6: „der Hund;dog“ – dasselbe Paar wie in Zeile 2',
+    ]);
+    await screenshot(page, 'wordlists-preview');
+
+    await button(page, '💾 Liste speichern').click();
+    expect(await dialogText(page)).toContain('Die Liste „Englisch 5a“ mit 2 Paaren steht jetzt im Spiel unter „Kategorie“ zur Wahl.');
+    await closeDialog(page);
+    expect(await stored(page, 'rw2_wordlists')).toBe('[{"name":"Englisch 5a","pairs":[["der Hund","dog"],["heiß","hot"]]}]');
+    expect(await savedLists(page)).toEqual([expect.stringMatching(/^Englisch 5a\s+2 Paare\s+🗑️ Löschen$/)]);
+    expect(await stored(page, 'rw2_settings')).toBe(OTHERS.rw2_settings);
+    expect(await stored(page, 'rw2_highscores')).toBe(OTHERS.rw2_highscores);
+
+    // the same name again replaces the list, and says so before saving
+    await page.fill(`${SECTION} .pairsField`, 'die Straße\tstreet');
+    expect(await page.locator(`${SECTION} .preview`).innerText()).toContain('Speichern ersetzt die gespeicherte Liste „Englisch 5a“.');
+    await button(page, '💾 Liste speichern').click();
+    expect(await dialogText(page)).toContain('Die Liste „Englisch 5a“ mit 1 Paar ersetzt die alte Liste dieses Namens.');
+    await closeDialog(page);
+    expect(await stored(page, 'rw2_wordlists')).toBe('[{"name":"Englisch 5a","pairs":[["die Straße","street"]]}]');
+    await page.context().close();
+  });
+
+  it.each([
+    ['a built-in category', 'tiere', 'der Hund;dog', '„Tiere“ ist schon eine eingebaute Kategorie des Spiels. Bitte wähle einen anderen Namen.'],
+    ['"Alle"', 'Alle', 'der Hund;dog', '„Alle“ ist schon eine eingebaute Kategorie des Spiels. Bitte wähle einen anderen Namen.'],
+    ['no name', '   ', 'der Hund;dog', 'Bitte gib der Liste einen Namen.'],
+    ['no good pair', 'Leer', 'das Café;café', 'Die Liste enthält kein Wortpaar, das das Spiel nehmen kann.'],
+  ])('refuses %s with a clear message and stores nothing', async (_, name, text, message) => {
+    const page = await openSettings(OTHERS);
+    await page.fill(`${SECTION} .listName`, name);
+    await page.fill(`${SECTION} .pairsField`, text);
+    await button(page, '💾 Liste speichern').click();
+    expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Nicht gespeichert');
+    expect(await page.locator('[role="dialog"] .text').innerText()).toBe(message);
+    await closeDialog(page);
+    expect(await stored(page, 'rw2_wordlists')).toBeNull();
+    await page.context().close();
+  });
+
+  it('says so when the storage refuses the list, and keeps the text', async () => {
+    const page = await openSettings({});
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    });
+    await page.fill(`${SECTION} .listName`, 'Unit 7');
+    await page.fill(`${SECTION} .pairsField`, 'der Hund;dog');
+    await button(page, '💾 Liste speichern').click();
+    expect(await page.locator('[role="dialog"] .text').innerText()).toBe(
+      'Die Wortliste konnte nicht gespeichert werden. Versuch es gleich noch einmal.',
+    );
+    await closeDialog(page);
+    expect(await page.inputValue(`${SECTION} .pairsField`)).toBe('der Hund;dog');
+    expect(await stored(page, 'rw2_wordlists')).toBeNull();
+    await page.context().close();
+  });
+
+  it('loads a file through the button: the example file, named after the file', async () => {
+    const page = await openSettings({});
+    const chooser = page.waitForEvent('filechooser');
+    await button(page, '📂 Datei laden').click();
+    await (await chooser).setFiles({ name: 'Unit 7.csv', mimeType: 'text/csv', buffer: readFileSync(EXAMPLE_FILE) });
+    await expect.poll(() => page.inputValue(`${SECTION} .listName`)).toBe('Unit 7');
+    expect(await page.locator(`${SECTION} .takenCount`).innerText()).toBe('12 Paare werden übernommen.');
+    expect(await page.locator(`${SECTION} .preview`).innerText()).toContain('Die erste Zeile nennt die Sprachen und wird übersprungen.');
+    expect(await rejected(page)).toEqual([]);
+    await button(page, '💾 Liste speichern').click();
+    await closeDialog(page);
+    const lists = JSON.parse((await stored(page, 'rw2_wordlists'))!) as { name: string; pairs: string[][] }[];
+    expect(lists[0]!.name).toBe('Unit 7');
+    expect(lists[0]!.pairs).toContainEqual(['Ja; gern', 'yes, please']);
+    expect(lists[0]!.pairs).toContainEqual(['die Straße', 'street']);
+    await page.context().close();
+  });
+});
+
+describe('playing an own list', () => {
+  const LISTS = JSON.stringify([{ name: 'Englisch 5a', pairs: [['die Straße', 'street'], ['heiß', 'hot']] }]);
+
+  it('offers it after the built-in categories, plays it both ways and files the score under its name', async () => {
+    const page = await openWith({ rw2_wordlists: LISTS, rw2_settings: '{"name":"Ada"}' }, '/');
+    await openGame(page);
+    const categories = await page.locator(`${GAME} [role="group"][aria-label="Kategorie"] .choice`).allInnerTexts();
+    expect(categories.slice(-2)).toEqual(['Wetter', 'Englisch 5a']);
+    expect(categories).toHaveLength(17);
+
+    await page.locator(`${GAME} .choice`, { hasText: 'Englisch 5a' }).click();
+    await expect.poll(() => page.locator(`${GAME} .prompt`).innerText()).toBe('die Straße');
+    for (const letter of 'stre') await page.keyboard.press(letter);
+    expect(await page.locator(`${GAME} .headline`).innerText()).toBe('GESCHAFFT!');
+    expect(await page.locator(`${GAME} .choiceActive`).allInnerTexts()).toEqual(['DE→EN', 'Englisch 5a', '6']);
+
+    await page.locator(`${GAME} .choice`, { hasText: 'EN→DE' }).click();
+    await expect.poll(() => page.locator(`${GAME} .prompt`).innerText()).toBe('street');
+    expect(await page.locator(`${GAME} .answer`).innerText()).toBe('_ _ _   _ _ _ _ _ _');
+
+    await button(page, '🏁 Spiel beenden (Highscore speichern)').click();
+    await page.locator('.stack-entry[data-route="highscore"] .row').waitFor();
+    const cells = await page.locator('.stack-entry[data-route="highscore"] .row').first().locator(':scope > *').allInnerTexts();
+    expect(cells).toEqual(['1.', 'Ada', '100', expect.stringMatching(/^\d{4}-\d{2}-\d{2}$/), 'EN→DE', 'Englisch 5a']);
+    expect(JSON.parse((await stored(page, 'rw2_settings'))!)).toMatchObject({ category: 'Englisch 5a', direction: 'EN→DE' });
+    await page.context().close();
+  });
+});
+
+describe('deleting a list', () => {
+  it('asks first; "Abbrechen" keeps it, "Löschen" removes it, and the game falls back to "Alle"', async () => {
+    const lists = [
+      { name: 'Englisch 5a', pairs: [['der Hund', 'dog']] },
+      { name: 'Unit 7', pairs: [['die Katze', 'cat'], ['heiß', 'hot']] },
+    ];
+    const settings = '{"name":"Ada","direction":"DE→EN","category":"Unit 7","maxFails":4}';
+    const page = await openSettings({ ...OTHERS, rw2_settings: settings, rw2_wordlists: JSON.stringify(lists) });
+    await expect.poll(() => savedLists(page)).toHaveLength(2);
+
+    await button(page, 'Liste „Unit 7“ löschen').click();
+    expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Liste löschen?');
+    expect(await page.locator('[role="dialog"] .text').innerText()).toBe(
+      'Die Liste „Unit 7“ mit 2 Paaren wird gelöscht. Highscores bleiben, wie sie sind.',
+    );
+    // the focus starts on the harmless button; Escape is the same as "Abbrechen"
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Abbrechen');
+    await page.keyboard.press('Escape');
+    await page.locator('[role="dialog"]').waitFor({ state: 'detached' });
+    expect(await savedLists(page)).toHaveLength(2);
+    expect(JSON.parse((await stored(page, 'rw2_wordlists'))!)).toEqual(lists);
+
+    await button(page, 'Liste „Unit 7“ löschen').click();
+    await closeDialog(page, '🗑️ Löschen');
+    await expect.poll(() => savedLists(page)).toEqual([expect.stringMatching(/^Englisch 5a/)]);
+    expect(JSON.parse((await stored(page, 'rw2_wordlists'))!)).toEqual([lists[0]]);
+    expect(await stored(page, 'rw2_settings')).toBe(settings);
+    expect(await stored(page, 'rw2_highscores')).toBe(OTHERS.rw2_highscores);
+
+    await openGame(page);
+    expect(await page.locator(`${GAME} .choiceActive`).allInnerTexts()).toEqual(['DE→EN', 'Alle', '4']);
+    expect(await page.locator(`${GAME} .choice`, { hasText: 'Unit 7' }).count()).toBe(0);
+    expect(await page.locator(`${GAME} .prompt`).innerText()).toBe('das Buch');
+    await page.context().close();
+  });
+});
+
+describe('a stored value the program did not write', () => {
+  it.each(['not json', '{"name":"Englisch 5a"}', '[{"name":"Alle","pairs":[["der Hund","dog"]]}]', '[{"name":"X","pairs":[["Café","coffee"]]}]'])(
+    '%j counts as no lists on both screens and touches no other record',
+    async (value) => {
+      const page = await openSettings({ ...OTHERS, rw2_wordlists: value });
+      // the section reads its lists before the screen reads the name
+      await page.waitForFunction(() => (document.querySelector('.settings .input') as HTMLInputElement).value === 'Ada');
+      expect(await page.locator(`${SECTION} .empty`).innerText()).toBe('Noch keine eigenen Listen gespeichert.');
+
+      await openGame(page);
+      expect(await page.locator(`${GAME} .choiceActive`).allInnerTexts()).toEqual(['EN→DE', 'Tiere', '4']);
+      expect(await page.locator(`${GAME} [role="group"][aria-label="Kategorie"] .choice`).count()).toBe(16);
+      expect(await stored(page, 'rw2_wordlists')).toBe(value);
+      expect(await stored(page, 'rw2_settings')).toBe(OTHERS.rw2_settings);
+      expect(await stored(page, 'rw2_highscores')).toBe(OTHERS.rw2_highscores);
+      await page.context().close();
+    },
+  );
+});

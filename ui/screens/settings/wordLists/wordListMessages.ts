@@ -1,0 +1,45 @@
+// What the word-list section says, in the player's German.
+import type { WordList } from '../../../../rules';
+import type { Message } from '../../../messages/storageMessages';
+
+export const pairCount = (count: number) => (count === 1 ? '1 Paar' : `${count} Paare`);
+/** after "mit" */
+const withPairs = (count: number) => (count === 1 ? 'mit 1 Paar' : `mit ${count} Paaren`);
+
+export function takenLine(count: number): string {
+  if (count === 0) return 'Noch kein Paar, das das Spiel nehmen kann.';
+  return count === 1 ? '1 Paar wird übernommen.' : `${count} Paare werden übernommen.`;
+}
+
+export function rejectedHeading(count: number): string {
+  return count === 1 ? '1 Zeile wird nicht übernommen:' : `${count} Zeilen werden nicht übernommen:`;
+}
+
+export function savedMessage(list: WordList, replaced: boolean): Message {
+  const what = `Die Liste „${list.name}“ ${withPairs(list.pairs.length)}`;
+  return {
+    title: 'Gespeichert',
+    text: replaced
+      ? `${what} ersetzt die alte Liste dieses Namens.`
+      : `${what} steht jetzt im Spiel unter „Kategorie“ zur Wahl.`,
+  };
+}
+
+export const notSaved = (problem: string): Message => ({ title: 'Nicht gespeichert', text: problem });
+
+export function deleteQuestion(list: WordList): Message {
+  return {
+    title: 'Liste löschen?',
+    text: `Die Liste „${list.name}“ ${withPairs(list.pairs.length)} wird gelöscht. Highscores bleiben, wie sie sind.`,
+  };
+}
+
+export function fileTooLarge(fileName: string, limitBytes: number): Message {
+  const megabytes = (limitBytes / 1_000_000).toLocaleString('de-DE');
+  return { title: 'Datei zu groß', text: `„${fileName}“ ist größer als ${megabytes} MB. Eine Wortliste ist viel kleiner.` };
+}
+
+export const fileUnreadable = (fileName: string): Message => ({
+  title: 'Datei nicht lesbar',
+  text: `„${fileName}“ konnte nicht gelesen werden.`,
+});
