@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
 # `make bench`: builds the Release program with the benchmarks (build/bench) and the program's
-# WebDriver build (build/automation), then prints the benchmark tables. The report is also
-# written to build/bench/results.md (docs/performance.md quotes it). Figures, never verdicts.
-# RUNS=<n> sets the start-up runs per contender (default 5).
+# WebDriver build (build/automation, which only shows the walks where the controls lie), then
+# prints the benchmark tables. The report is also written to build/bench/results.md
+# (docs/performance.md quotes it); the final look of each contender is saved beside it.
+# Figures, never verdicts.
+#   RUNS=<n>          start-up runs per contender (default 5)
+#   SOAK_MINUTES=<n>  instead: leave the game screen alone for n minutes and report its memory
+#                     each minute (build/bench/soak.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh build runtime test
+bash scripts/setup.sh build runtime test bench
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 
 echo "::: builds (build/bench, build/automation)"
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRW2_BENCH=ON -DRW2_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j"$jobs" --target rabenwort2 rw2-floor rw2-request-bench
+cmake --build build/bench -j"$jobs" --target rabenwort2 rw2-floor rw2-request-bench rw2-xwin
 cmake -S . -B build/automation -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW2_AUTOMATION=ON \
   -DRW2_BUILD_TESTS=OFF >/dev/null
 cmake --build build/automation -j"$jobs" --target rabenwort2
 # serves web-dist/ to the Chromium contender, answered by the host's request handler
 bash scripts/build-test-server.sh
 
+npx rolldown bench/measure/main.ts --platform node --format cjs --external playwright-core \
+  --file build/bench/measure.cjs >/dev/null
+measure=(node build/bench/measure.cjs
+  --floor=build/bench/bench/rw2-floor
+  --automation=build/automation/host/rabenwort2
+  --release=build/bench/host/rabenwort2
+  --xwin=build/bench/tools/xwin/rw2-xwin
+  --manifest=build/bench/host/generated/web_resources.manifest
+  --request-json=build/bench/request.json)
+
+if [ -n "${SOAK_MINUTES:-}" ]; then
+  echo "::: the game screen at rest for $SOAK_MINUTES minutes"
+  "${measure[@]}" --soak-minutes="$SOAK_MINUTES" --out=build/bench/soak.md
+  exit 0
+fi
+
 echo "::: request handler vs. bare Brotli decode"
 build/bench/bench/rw2-request-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out=build/bench/request.json --benchmark_out_format=json
 
-echo "::: start-up, memory, sizes, keypress latency"
-npx rolldown bench/measure/main.ts --platform node --format cjs --external playwright-core \
-  --file build/bench/measure.cjs >/dev/null
-node build/bench/measure.cjs \
-  --floor=build/bench/bench/rw2-floor \
-  --game=build/automation/host/rabenwort2 \
-  --release=build/bench/host/rabenwort2 \
-  --manifest=build/bench/host/generated/web_resources.manifest \
-  --request-json=build/bench/request.json \
-  --runs="${RUNS:-5}" \
-  --out=build/bench/results.md
+echo "::: on the screen: start-up, memory, CPU at rest, key to repaint; sizes"
+"${measure[@]}" --runs="${RUNS:-5}" --shots=build/bench/shots --out=build/bench/results.md

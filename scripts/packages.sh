@@ -1,9 +1,11 @@
 # Package groups shared by the Makefile targets.
 # Build of the desktop host and its unit tests.
-BUILD_PACKAGES="build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev clang libclang-rt-14-dev"
+BUILD_PACKAGES="build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev clang libclang-rt-14-dev"
 # What the program needs at run time (sound, emoji and runic glyphs).
 RUNTIME_PACKAGES="gstreamer1.0-plugins-good gstreamer1.0-pulseaudio fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core"
 # Browser and desktop tests.
 TEST_PACKAGES="chromium xvfb xauth webkit2gtk-driver x11-utils dpkg-dev lintian appstream"
+# The benchmark's contenders beside the game (`make bench`).
+BENCH_PACKAGES="khangman qml-module-org-kde-newstuff"
 # Regenerating artwork and sounds (outputs are committed, so only `make assets` needs these).
 ASSET_PACKAGES="librsvg2-bin sox libsox-fmt-mp3 lame optipng imagemagick icoutils fonts-noto-core fonts-dejavu-core"

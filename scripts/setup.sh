@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need: Debian packages of the named groups
-# (build, runtime, test, assets) and the npm packages of the lock file.
+# (build, runtime, test, assets, bench) and the npm packages of the lock file.
 # Idempotent, and quick when everything is already in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +13,7 @@ for group in "$@"; do
     runtime) pkgs+=($RUNTIME_PACKAGES) ;;
     test) pkgs+=($TEST_PACKAGES) ;;
     assets) pkgs+=($ASSET_PACKAGES) ;;
+    bench) pkgs+=($BENCH_PACKAGES) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

@@ -37,20 +37,24 @@ png_grey_alpha() { # src w h out
 
 mkdir -p "$OUT/ui" "$OUT/sfx" "$ICONS"
 
+# Pictures are stored at twice the size they are drawn in the 900 × 600 window, no larger:
+# the web view decodes every picture it shows at its full size, and keeps it decoded.
 png_grey_alpha "$SRC/back-icon.svg" 96 96 "$OUT/ui/back-icon.png"
-png_rgba "$SRC/beam.svg" 1024 1024 "$OUT/ui/beam.png"
-png_rgba "$SRC/logo.svg" 2048 2048 "$OUT/logo.png"
-png_rgba "$SRC/compass-logo.svg" 1024 1024 "$OUT/compass-logo.png"
-png_rgb "$SRC/license.svg" 1024 1536 "$OUT/license.png"
+png_rgba "$SRC/beam.svg" 480 480 "$OUT/ui/beam.png"            # drawn 240 × 240
+png_rgba "$SRC/logo.svg" 300 300 "$OUT/logo.png"               # drawn 150 × 150
+png_rgba "$SRC/compass-logo.svg" 600 600 "$OUT/compass-logo.png"  # drawn 300 × 300
+png_rgb "$SRC/license.svg" 1024 1536 "$OUT/license.png"        # drawn up to 1024 wide
 
-# The painting is softened by an oil-paint pass before it is stored as JPEG.
+# The painting is softened by an oil-paint pass before it is stored as JPEG; it covers the
+# whole window, so it keeps the size of a full-HD screen.
 render "$SRC/bg_viking.svg" 2560 1440 "$TMP/viking.png"
-convert "$TMP/viking.png" -paint 3 -strip -background black -alpha remove -alpha off \
-  -sampling-factor 2x2 -quality 82 -interlace JPEG "$OUT/bg_viking.jpg"
+convert "$TMP/viking.png" -paint 3 -resize 1920x1080 -strip -background black -alpha remove \
+  -alpha off -sampling-factor 2x2 -quality 82 -interlace JPEG "$OUT/bg_viking.jpg"
 
-# The game card's backdrop gets the same oil-paint pass as the portrait.
+# The game card's backdrop gets the same oil-paint pass as the portrait; drawn faintly over
+# the figure card (about 1050 × 540), so a little more than that is enough.
 render "$SRC/bg_game.svg" 2000 1024 "$TMP/game.png"
-convert "$TMP/game.png" -paint 3 -strip -background black -alpha remove -alpha off \
+convert "$TMP/game.png" -paint 3 -resize 1280x655! -strip -background black -alpha remove -alpha off \
   -define png:color-type=2 -define png:bit-depth=8 "$OUT/bg_game.png"
 squeeze "$OUT/bg_game.png"
 

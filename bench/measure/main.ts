@@ -1,21 +1,17 @@
 // The benchmark run behind `make bench` (scripts/bench.sh builds what it needs, bundles this
 // file and runs it with node). Prints Markdown tables; measures, never judges.
 //
-//   node build/bench/measure.cjs --floor=… --game=… --release=… --manifest=… --request-json=… [--runs=5] [--out=…]
+//   node build/bench/measure.cjs --floor=… --automation=… --release=… --xwin=… --manifest=…
+//        --request-json=… [--runs=5] [--out=…] [--shots=<folder>] [--soak-minutes=<n>]
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { LETTERS, toUpper, WORDS } from '../../rules';
 import { startServer } from '../../tests/browser/harness';
 import { ROOT } from '../../tests/e2e/paths';
-import { processTree, sleep, startXvfb, waitFor, type Display } from '../../tests/e2e/processes';
-import { launchChromium, launchWebKit, type Launched } from './engines';
-import { KEY_LATENCIES, MASKED_ANSWER, PAINT_TIMES, PRESS_BUTTON, RECORD_KEY_LATENCY, STEER_DRAWS } from './pageScripts';
-import { memoryOf } from './procfs';
-import { bytes, fixed, median, percentile, ratio, table } from './report';
-
-const SETTLE_MS = 2_000;
+import { contenders } from './contenders';
+import { bytes, fixed, median, percentile, ratio, slope, table } from './report';
+import { keyToRepaint, restAtStart, restOnScreens, soak, startSample, type RestSample, type StartSample } from './screen';
 
 function options(): Record<string, string> {
   const found: Record<string, string> = { runs: '5' };
@@ -24,78 +20,10 @@ function options(): Record<string, string> {
     if (!match) throw new Error(`unknown argument ${arg}`);
     found[match[1]!] = match[2]!;
   }
-  for (const needed of ['floor', 'game', 'release', 'manifest', 'request-json']) {
+  for (const needed of ['floor', 'automation', 'release', 'xwin', 'manifest', 'request-json']) {
     if (!found[needed]) throw new Error(`missing --${needed}=…`);
   }
   return found;
-}
-
-interface StartSample {
-  paintedMs: number;
-  loadedMs: number;
-  pssMiB: number;
-  rssMiB: number;
-  processes: number;
-}
-
-async function startSample(launch: () => Promise<Launched>, readySelector: string): Promise<StartSample> {
-  const app = await launch();
-  try {
-    const times = await waitFor(
-      'the first screen painted and loaded',
-      async () => (await app.page.run<{ painted: number; loaded: number } | null>(PAINT_TIMES, readySelector)) ?? undefined,
-      30_000,
-    );
-    await sleep(SETTLE_MS);
-    const memory = memoryOf(processTree(app.pid));
-    return {
-      paintedMs: times.painted - app.startedAt,
-      loadedMs: times.loaded - app.startedAt,
-      pssMiB: memory.pssKiB / 1024,
-      rssMiB: memory.rssKiB / 1024,
-      processes: memory.processes.length,
-    };
-  } finally {
-    await app.stop();
-  }
-}
-
-/** The entry whose English answer has the most different letters, all of them plain a–z. */
-function longRound(): { draw: number; keys: string[] } {
-  let best = { index: 0, keys: [] as string[] };
-  WORDS.forEach((word, index) => {
-    const letters = [...new Set([...toUpper(word.en)].filter((c) => LETTERS.has(c)))];
-    if (letters.every((c) => /^[A-Z]$/.test(c)) && letters.length > best.keys.length) {
-      best = { index, keys: letters.map((c) => c.toLowerCase()) };
-    }
-  });
-  // every draw lands on that entry of the full list ("Alle", DE→EN)
-  return { draw: (best.index + 0.5) / WORDS.length, keys: best.keys };
-}
-
-async function keyLatencies(launch: () => Promise<Launched>, rounds: number): Promise<number[]> {
-  const app = await launch();
-  try {
-    const { page } = app;
-    await waitFor('the home screen', async () => (await page.run<unknown>(PAINT_TIMES, '.title')) ?? undefined, 30_000);
-    const round = longRound();
-    await page.run(STEER_DRAWS, round.draw);
-    if (!(await page.run<boolean>(PRESS_BUTTON, '▶ Spielen'))) throw new Error('no "▶ Spielen" button');
-    await waitFor('the masked answer', async () => (await page.run<string | null>(MASKED_ANSWER)) ?? undefined);
-    await sleep(1_000);
-    await page.run(RECORD_KEY_LATENCY);
-    for (let r = 0; r < rounds; r++) {
-      for (const key of round.keys) {
-        await page.press(key);
-        await sleep(150);
-      }
-      await page.press('Enter');
-      await sleep(400);
-    }
-    return await page.run<number[]>(KEY_LATENCIES);
-  } finally {
-    await app.stop();
-  }
 }
 
 function filesBelow(dir: string): string[] {
@@ -159,76 +87,114 @@ function requestTable(path: string): string {
   return table(['benchmark', 'time per request', 'output', 'handler ÷ this'], rows) + label;
 }
 
+const KEY_SAMPLES = 60;
+const FRAME_MS = 1000 / 60;
+
+async function soakOnly(opts: Record<string, string>, minutes: number): Promise<void> {
+  const game = contenders({ floor: opts.floor!, release: opts.release!, appUrl: '' }).game;
+  const points = await soak(opts.xwin!, opts.automation!, game, minutes, (p) => console.error(`soak ${JSON.stringify(p)}`));
+  // from the first full minute on: the first minute still holds the screen being built
+  const settled = points.filter((p) => p.minute >= 1);
+  const perMinute = (key: 'webAnonymousMiB' | 'treePssMiB') => slope(settled.map((p) => [p.minute, p[key]]));
+  const report = [
+    `### The game screen left alone for ${minutes} minutes (Release build)`,
+    table(
+      ['minute', 'web process, anonymous memory (MiB)', 'whole tree, PSS (MiB)'],
+      points.map((p) => [String(p.minute), fixed(p.webAnonymousMiB, 1), fixed(p.treePssMiB, 1)]),
+    ),
+    `Growth from minute 1 on (least-squares slope): web process anonymous memory ` +
+      `${fixed(perMinute('webAnonymousMiB') * 1024, 0)} KiB a minute, tree PSS ${fixed(perMinute('treePssMiB') * 1024, 0)} KiB a minute.`,
+  ].join('\n\n');
+  console.log(report);
+  if (opts.out) writeFileSync(opts.out, `${report}\n`);
+}
+
 async function main(): Promise<void> {
   const opts = options();
+  if (opts['soak-minutes']) return soakOnly(opts, Number(opts['soak-minutes']));
   const runs = Number(opts.runs);
-  const display: Display = await startXvfb(1280, 800);
+  const shots = opts.shots ?? mkdtempSync(join(tmpdir(), 'rw2-bench-shots-'));
+  mkdirSync(shots, { recursive: true });
   const server = await startServer();
-  const appUrl = `${server.url}/`;
-  const contenders = {
-    floor: { launch: () => launchWebKit(display, opts.floor!), ready: 'p' },
-    game: { launch: () => launchWebKit(display, opts.game!), ready: '.title' },
-    chromium: { launch: () => launchChromium(display, appUrl), ready: '.title' },
-  };
-  const samples: Record<keyof typeof contenders, StartSample[]> = { floor: [], game: [], chromium: [] };
-  let latencies: { game: number[]; chromium: number[] } = { game: [], chromium: [] };
+  const all = contenders({ floor: opts.floor!, release: opts.release!, appUrl: `${server.url}/` });
+  const names = ['floor', 'game', 'chromium', 'khangman'] as const;
+  const samples: Record<(typeof names)[number], StartSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
+  const rest: Record<(typeof names)[number], RestSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
+  let keys: number[] = [];
   try {
     // one warm-up round fills the page cache; then the contenders take turns
     for (let run = 0; run <= runs; run++) {
-      for (const name of ['floor', 'game', 'chromium'] as const) {
-        const sample = await startSample(contenders[name].launch, contenders[name].ready);
+      for (const name of names) {
+        const sample = await startSample(opts.xwin!, all[name], join(shots, `start-${name}.ppm`));
         if (run > 0) samples[name].push(sample);
         console.error(`run ${run}${run === 0 ? ' (warm-up)' : ''} ${name}: ${JSON.stringify(sample)}`);
       }
     }
-    latencies = {
-      game: await keyLatencies(contenders.game.launch, 4),
-      chromium: await keyLatencies(contenders.chromium.launch, 4),
-    };
+    for (const name of ['floor', 'chromium', 'khangman'] as const) {
+      rest[name] = [await restAtStart(opts.xwin!, all[name])];
+      console.error(`rest ${name}: ${JSON.stringify(rest[name])}`);
+    }
+    rest.game = await restOnScreens(opts.xwin!, opts.automation!, all.game);
+    console.error(`rest game: ${JSON.stringify(rest.game)}`);
+    keys = await keyToRepaint(opts.xwin!, opts.automation!, all.game, KEY_SAMPLES);
+    console.error(`keys: ${JSON.stringify(keys)}`);
   } finally {
     await server.close();
-    await display.stop();
   }
 
-  const m = (name: keyof typeof samples, key: keyof StartSample) => median(samples[name].map((s) => s[key]));
-  const row = (label: string, key: keyof StartSample, digits: number) => [
-    label,
-    fixed(m('floor', key), digits),
-    fixed(m('game', key), digits),
-    fixed(m('chromium', key), digits),
-    ratio(m('game', key), m('floor', key)),
-    ratio(m('chromium', key), m('game', key)),
-  ];
-  const startTable = table(
-    ['measure (median of ' + runs + ')', 'floor', 'Rabenwort 2', 'Chromium --app', 'Rabenwort ÷ floor', 'Chromium ÷ Rabenwort'],
+  const m = (name: (typeof names)[number], key: keyof StartSample) => median(samples[name].map((s) => s[key]));
+  const worstRest = Math.max(...rest.game.map((r) => r.programPercent));
+  const headline = table(
+    ['goal', 'Rabenwort 2', 'bare web view', 'Rabenwort ÷ bare web view', 'target'],
     [
-      row('process start → first paint (ms)', 'paintedMs', 0),
-      row('process start → load event, pictures in (ms)', 'loadedMs', 0),
-      row('memory, PSS of the process tree (MiB)', 'pssMiB', 1),
-      row('memory, RSS of the process tree (MiB)', 'rssMiB', 1),
-      row('processes', 'processes', 0),
+      ['start → final home look on screen (ms, median)', fixed(m('game', 'finalMs')), fixed(m('floor', 'finalMs')), ratio(m('game', 'finalMs'), m('floor', 'finalMs')), '≤ 1.00×'],
+      ['memory, PSS of the process tree, final look + 5 s (MiB, median)', fixed(m('game', 'pssMiB'), 1), fixed(m('floor', 'pssMiB'), 1), ratio(m('game', 'pssMiB'), m('floor', 'pssMiB')), '≤ 1.00× (stretch 0.90×)'],
+      ['CPU at rest, busiest screen (% of one core)', fixed(worstRest, 1), fixed(rest.floor[0]?.programPercent ?? NaN, 1), '–', '≤ 5 %'],
+      ['letter key → masked answer on screen, 95th percentile (ms)', fixed(percentile(keys, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
     ],
   );
-  const keyTable = table(
-    ['keypress → repaint of the masked answer', 'samples', 'median (ms)', '95th percentile (ms)'],
-    (['game', 'chromium'] as const).map((name) => [
-      name === 'game' ? 'Rabenwort 2 (WebKitGTK)' : 'Chromium --app',
-      String(latencies[name].length),
-      fixed(median(latencies[name]), 1),
-      fixed(percentile(latencies[name], 0.95), 1),
+  const row = (label: string, key: keyof StartSample, digits: number) => [
+    label,
+    ...names.map((name) => fixed(m(name, key), digits)),
+    ratio(m('game', key), m('floor', key)),
+  ];
+  const startTable = table(
+    ['measure (median of ' + runs + ')', ...names.map((n) => all[n].label), 'Rabenwort ÷ bare web view'],
+    [
+      row('process start → first frame with content (ms)', 'contentMs', 0),
+      row('process start → final look (ms)', 'finalMs', 0),
+      row('memory, PSS of the process tree, final look + 5 s (MiB)', 'pssMiB', 1),
+      row('CPU time of the process tree up to then (s)', 'cpuS', 2),
+    ],
+  );
+  const restRows = [
+    ...rest.game.map((r) => [`Rabenwort 2: ${r.screen}`, fixed(r.programPercent, 1), fixed(r.xserverPercent, 1)]),
+    ...(['floor', 'chromium', 'khangman'] as const).map((name) => [
+      `${all[name].label}: first screen`,
+      fixed(rest[name][0]?.programPercent ?? NaN, 1),
+      fixed(rest[name][0]?.xserverPercent ?? NaN, 1),
     ]),
+  ];
+  const keyTable = table(
+    ['letter key → masked answer repainted on screen', 'samples', 'median (ms)', '95th percentile (ms)', 'slowest (ms)'],
+    [['Rabenwort 2 (Release)', String(keys.length), fixed(median(keys), 1), fixed(percentile(keys, 0.95), 1), fixed(Math.max(...keys), 1)]],
   );
   const report = [
-    '### Start-up and memory at the home screen',
+    '### Headline',
+    headline,
+    '### Start-up on the screen and memory',
     startTable,
+    '### CPU at rest (10 s, 4 s after the screen opened)',
+    table(['screen', 'program and its processes (% of one core)', 'X server (% of one core)'], restRows),
+    '### Letter key to repaint on the game screen',
+    keyTable,
     '### Request handler vs. bare Brotli decode (largest picture)',
     requestTable(opts['request-json']!),
     '### Sizes',
     table(['what', 'size'], sizes(opts.release!, opts.manifest!)),
-    '### Keypress to repaint on the game screen',
-    keyTable,
   ].join('\n\n');
   console.log(report);
+  console.error(`final looks saved in ${shots}`);
   if (opts.out) writeFileSync(opts.out, `${report}\n`);
 }
 

@@ -35,3 +35,32 @@ export function startedAt(pid: number): number {
   const bootedAt = Date.now() - uptimeSeconds * 1000;
   return bootedAt + (ticks * 1000) / CLOCK_TICKS_PER_SECOND;
 }
+
+/** CPU time (user + system) that the processes have used so far, in seconds. */
+export function cpuSeconds(pids: number[]): number {
+  let ticks = 0;
+  for (const pid of pids) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // ended while we looked
+    }
+  }
+  return ticks / CLOCK_TICKS_PER_SECOND;
+}
+
+/** Anonymous memory (heap, JIT, decoded pictures: nothing backed by a file) of one process. */
+export function anonymousKiB(pid: number): number {
+  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+  return Number(rollup.match(/^Anonymous:\s+(\d+) kB/m)?.[1] ?? NaN);
+}
+
+export function commandName(pid: number): string {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+  } catch {
+    return '';
+  }
+}

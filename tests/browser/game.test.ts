@@ -2,6 +2,7 @@
 // Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { flameLooks as flameValues } from '../../ui/screens/game/flames/flameEasing';
 import { browserSuite, fixRandom, framesDrawn, screenshot } from './harness';
 
 const suite = browserSuite();
@@ -290,10 +291,53 @@ describe('motion', () => {
   const flameLooks = (page: Page) =>
     page.locator(`${GAME} .flame`).evaluateAll((flames) => flames.map((f) => `${getComputedStyle(f).transform} ${getComputedStyle(f).opacity}`));
 
+  /** Each flame's scale and opacity at `t` ms into its animation, or null without one. */
+  const flamesAt = (page: Page, t: number) =>
+    page.locator(`${GAME} .flame`).evaluateAll(
+      (flames, t) =>
+        flames.map((f) => {
+          const [animation] = f.getAnimations();
+          if (!animation) return null;
+          animation.pause();
+          // the start delay is negative once the flames have run for a while
+          animation.currentTime = t + Number(animation.effect!.getTiming().delay);
+          const style = getComputedStyle(f);
+          return { scale: new DOMMatrix(style.transform).a, opacity: Number(style.opacity) };
+        }),
+      t,
+    );
+
   it('the flames flicker from frame to frame', async () => {
     const page = await openGame();
     const first = await flameLooks(page);
     await expect.poll(() => flameLooks(page)).not.toEqual(first);
+    await page.context().close();
+  });
+
+  it('each flame follows its two eased legs and jumps back to its start at each cycle', async () => {
+    const page = await openGame();
+    // left 700 ms, middle 600 ms, right 800 ms legs: quarter legs, leg ends, just before and at a new cycle
+    for (const t of [0, 150, 175, 300, 350, 600, 700, 750, 1000, 1190, 1200, 1390, 1400, 1590, 1600, 2450]) {
+      const seen = await flamesAt(page, t);
+      const wanted = flameValues(t);
+      seen.forEach((look, i) => {
+        expect(look, `flame ${i} at ${t} ms`).not.toBeNull();
+        expect(look!.scale, `flame ${i} scale at ${t} ms`).toBeCloseTo(wanted[i]!.scale, 2);
+        expect(look!.opacity, `flame ${i} opacity at ${t} ms`).toBeCloseTo(wanted[i]!.opacity, 2);
+      });
+    }
+    await page.context().close();
+  });
+
+  it('the flames stop while the highscores screen covers the game and go on when it is back', async () => {
+    const page = await openGame();
+    expect((await flamesAt(page, 0)).every((look) => look !== null)).toBe(true);
+    await page.click(`${GAME} .rune-button:has-text("Spiel beenden")`);
+    await page.locator('.stack-entry[data-route="highscore"]').waitFor();
+    expect(await page.locator(`${GAME} .flame`).evaluateAll((flames) => flames.flatMap((f) => f.getAnimations()).length)).toBe(0);
+    await page.locator('.stack-entry[data-route="highscore"] .header-back').click();
+    await page.locator(`${GAME}:visible`).waitFor();
+    expect((await flamesAt(page, 0)).every((look) => look !== null)).toBe(true);
     await page.context().close();
   });
 

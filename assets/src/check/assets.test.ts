@@ -12,10 +12,11 @@ const RGBA = 6;
 
 describe('pictures', () => {
   it.each([
-    ['assets/logo.png', 2048, 2048, RGBA],
-    ['assets/bg_game.png', 2000, 1024, RGB],
-    ['assets/compass-logo.png', 1024, 1024, RGBA],
-    ['assets/ui/beam.png', 1024, 1024, RGBA],
+    // twice the size each is drawn at in the 900 × 600 window
+    ['assets/logo.png', 300, 300, RGBA],
+    ['assets/bg_game.png', 1280, 655, RGB],
+    ['assets/compass-logo.png', 600, 600, RGBA],
+    ['assets/ui/beam.png', 480, 480, RGBA],
     ['assets/license.png', 1024, 1536, RGB],
     ['assets/ui/back-icon.png', 96, 96, GREY_ALPHA],
   ])('%s is a %i × %i PNG of colour type %i', (path, width, height, colorType) => {
@@ -23,21 +24,23 @@ describe('pictures', () => {
     expect([png.width, png.height, png.colorType, png.bitDepth]).toEqual([width, height, colorType, 8]);
   });
 
-  it('the home background is a 2560 × 1440 colour JPEG', () => {
-    expect(readJpeg(load('assets/bg_viking.jpg'))).toEqual({ width: 2560, height: 1440, components: 3 });
+  it('the home background is a 1920 × 1080 colour JPEG', () => {
+    expect(readJpeg(load('assets/bg_viking.jpg'))).toEqual({ width: 1920, height: 1080, components: 3 });
   });
 
   it('the logo is drawn on a transparent ground', () => {
     const logo = readPng(load('assets/logo.png'));
-    for (const [x, y] of [[4, 4], [2043, 4], [4, 2043], [2043, 2043]]) expect(alphaAt(logo, x, y)).toBe(0);
-    expect(alphaAt(logo, 1024, 1024)).toBe(255);
+    for (const [x, y] of [[1, 1], [298, 1], [1, 298], [298, 298]]) expect(alphaAt(logo, x, y)).toBe(0);
+    expect(alphaAt(logo, 150, 150)).toBe(255);
   });
 
   it('the medallion is an opaque disc with nothing outside it', () => {
     const medal = readPng(load('assets/compass-logo.png'));
+    // positions as on a 1024-pixel medallion
+    const k = medal.width / 1024;
     const at = (angle: number, r: number): [number, number] => [
-      512 + r * Math.cos(angle),
-      512 + r * Math.sin(angle),
+      k * (512 + r * Math.cos(angle)),
+      k * (512 + r * Math.sin(angle)),
     ];
     for (let i = 0; i < 8; i++) {
       const angle = (i * Math.PI) / 4 + Math.PI / 8;
@@ -45,7 +48,7 @@ describe('pictures', () => {
       expect(alphaAt(medal, ...at(angle, 490))).toBe(255);
     }
     for (const [x, y] of [[2, 2], [1021, 2], [2, 1021], [1021, 1021], [150, 150], [874, 874]]) {
-      expect(alphaAt(medal, x, y)).toBe(0);
+      expect(alphaAt(medal, k * x, k * y)).toBe(0);
     }
   });
 
@@ -72,7 +75,7 @@ describe('the gallows frame lines up with the figure drawn over it', () => {
   // The frame picture is fitted into a 240-unit square whose left edge lies 120 units left of
   // the figure's centre line and whose top lies 14 units above the figure's box (size 220).
   const beam = readPng(load('assets/ui/beam.png'));
-  const scale = 1024 / 240;
+  const scale = beam.width / 240;
   const px = (u: number) => (u + 120) * scale;
   const py = (v: number) => (v + 14) * scale;
   const maxIn = (u0: number, v0: number, u1: number, v1: number) => maxAlpha(beam, px(u0), py(v0), px(u1), py(v1));

@@ -46,6 +46,8 @@ class GtkPlatform final : public Platform {
         context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
         if (!context_) throw WebViewUnavailable("the web context could not be created");
         webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
+        // one page from memory: no cache of pages or resources to keep warm
+        webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
         // Secure and CORS-enabled, never local: local schemes break the history API.
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
@@ -60,7 +62,10 @@ class GtkPlatform final : public Platform {
 
         WebKitSettings* settings = webkit_settings_new_with_settings(
             "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-            "enable-html5-local-storage", TRUE, "enable-javascript", TRUE, nullptr);
+            "enable-html5-local-storage", TRUE, "enable-javascript", TRUE,
+            // composited layers would be drawn in software without a GPU: slower and heavier
+            // than painting the page straight into the window
+            "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
         GObjectPtr<WebKitWebsitePolicies> policies(
             webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
         GtkWidget* widget = GTK_WIDGET(

@@ -2,9 +2,9 @@
 # Starts the real program on a private X server with a throw-away home and checks what a user
 # would see: the window, its title and size, a rendered page, the profile folder, and the exit
 # code when the window is closed; then that it refuses to start without a display.
-# Usage: smoke-test.sh PROGRAM PROBE ARTIFACT_DIR
+# Usage: smoke-test.sh PROGRAM XWIN_TOOL ARTIFACT_DIR
 set -uo pipefail
-program=$1 probe=$2 artifacts=$3
+program=$1 xwin=$2 artifacts=$3
 title="Rabenwort 2 – Nebelfjord"
 work=$(mktemp -d)
 mkdir -p "$artifacts"
@@ -47,12 +47,12 @@ start_ns=$(date +%s%N)
 "${clean_env[@]}" DISPLAY="$display" "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
-read -r window width height < <(DISPLAY="$display" "$probe" find "$title" 120) ||
+read -r window width height _ < <(DISPLAY="$display" "$xwin" find "$title" 120) ||
   fail "no window titled \"$title\""
 [ "${width}x${height}" = "900x600" ] || fail "window is ${width}x${height}, expected 900x600"
 echo "ok: window \"$title\" at ${width}x${height}"
 
-DISPLAY="$display" "$probe" painted "$window" 120 "$artifacts/smoke-window.ppm" "$start_ns" ||
+DISPLAY="$display" "$xwin" painted "$window" 120 "$artifacts/smoke-window.ppm" "$start_ns" ||
   fail "the page was not rendered"
 
 profile="$work/data/com.nebelfjord.rabenwort2"
@@ -60,7 +60,7 @@ for _ in $(seq 300); do [ -d "$profile" ] && break; sleep 0.1; done
 [ -d "$profile" ] || fail "no profile folder at $profile"
 echo "ok: profile folder created"
 
-DISPLAY="$display" "$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
+DISPLAY="$display" "$xwin" close "$window" || fail "could not send WM_DELETE_WINDOW"
 for _ in $(seq 600); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the window was closed"
 wait "$app_pid"

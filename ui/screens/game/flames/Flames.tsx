@@ -1,7 +1,8 @@
-import { useEffect, useRef } from 'preact/hooks';
-import { flameLooks, type FlameLook } from './flameEasing';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useScreenActive } from '../../../navigation/NavigationContext';
+import { FLAMES, flameAnimationName, flameKeyframes, flameLooks } from './flameEasing';
 
-const REDUCED_MOTION = '(prefers-reduced-motion: reduce)';
+const KEYFRAMES = flameKeyframes();
 
 const flameStyle = {
   display: 'inline-block',
@@ -10,62 +11,50 @@ const flameStyle = {
   transformOrigin: 'center',
 } as const;
 
-function paint(elements: (HTMLSpanElement | null)[], looks: FlameLook[]): void {
-  looks.forEach((look, i) => {
-    const el = elements[i];
-    if (!el) return;
-    el.style.transform = `scale(${look.scale})`;
-    el.style.opacity = String(look.opacity);
-  });
+function usePageVisible(): boolean {
+  const [visible, setVisible] = useState(() => document.visibilityState !== 'hidden');
+  useEffect(() => {
+    const update = () => setVisible(document.visibilityState !== 'hidden');
+    document.addEventListener('visibilitychange', update);
+    return () => document.removeEventListener('visibilitychange', update);
+  }, []);
+  return visible;
 }
 
 /**
- * Three flickering flames. Each display frame sets their looks straight on the elements from
- * the elapsed time, so the screen around them is not redrawn. Reduced motion holds them still.
+ * Three flickering flames, animated by the web view itself (CSS keyframes, no script per
+ * frame). They stop while the screen is covered or the window hidden and go on in step with
+ * the time since they first showed. Reduced motion (the page-wide `motion` rule) holds them at
+ * their start looks.
  */
 export function Flames() {
-  const flames = useRef<(HTMLSpanElement | null)[]>([]);
-
-  useEffect(() => {
-    let frame: number | undefined;
-    let startedAt: number | undefined;
-    const reduced = typeof window.matchMedia === 'function' ? window.matchMedia(REDUCED_MOTION) : null;
-
-    const tick = (now: number) => {
-      startedAt ??= now;
-      paint(flames.current, flameLooks(now - startedAt));
-      frame = window.requestAnimationFrame(tick);
-    };
-    const run = () => {
-      if (frame !== undefined) window.cancelAnimationFrame(frame);
-      frame = undefined;
-      if (reduced?.matches) paint(flames.current, flameLooks(0));
-      else frame = window.requestAnimationFrame(tick);
-    };
-
-    run();
-    reduced?.addEventListener?.('change', run);
-    return () => {
-      reduced?.removeEventListener?.('change', run);
-      if (frame !== undefined) window.cancelAnimationFrame(frame);
-    };
-  }, []);
-
+  const shown = useScreenActive();
+  const visible = usePageVisible();
+  const startedAt = useMemo(() => performance.now(), []);
+  const running = shown && visible;
+  // read once each time they start again, so a redraw of the card does not restart them
+  const elapsed = useMemo(() => performance.now() - startedAt, [running, startedAt]);
   const initial = flameLooks(0);
   return (
     <div class="flames" aria-hidden="true" style={{ display: 'flex', flexDirection: 'row', justifyContent: 'center', marginTop: 6 }}>
-      {initial.map((look, i) => (
-        <span
-          key={i}
-          class="flame"
-          ref={(el) => {
-            flames.current[i] = el;
-          }}
-          style={{ ...flameStyle, transform: `scale(${look.scale})`, opacity: look.opacity }}
-        >
-          🔥
-        </span>
-      ))}
+      <style>{KEYFRAMES}</style>
+      {FLAMES.map((flame, i) => {
+        const cycle = 2 * flame.legMs;
+        return (
+          <span
+            key={i}
+            class="flame motion"
+            style={{
+              ...flameStyle,
+              transform: `scale(${initial[i]!.scale})`,
+              opacity: initial[i]!.opacity,
+              animation: running ? `${flameAnimationName(i)} ${cycle}ms ${-(elapsed % cycle)}ms infinite` : 'none',
+            }}
+          >
+            🔥
+          </span>
+        );
+      })}
     </div>
   );
 }

@@ -38,3 +38,36 @@ export function flameLooks(elapsedMs: number): FlameLook[] {
     opacity: cycleValue(f.opacity[0], f.opacity[1], f.legMs, elapsedMs),
   }));
 }
+
+/** The quadratic ease-in-out as a CSS easing function: the curve sampled every `step` of a leg. */
+export function easeInOutQuadCss(step = 0.05): string {
+  const stops: string[] = [];
+  for (let i = 0; i * step <= 1 + 1e-9; i++) {
+    const p = Math.min(1, i * step);
+    stops.push(`${+easeInOutQuad(p).toFixed(5)} ${+(p * 100).toFixed(3)}%`);
+  }
+  return `linear(${stops.join(', ')})`;
+}
+
+const QUAD_BEZIER = 'cubic-bezier(0.455, 0.03, 0.515, 0.955)';
+
+/** The keyframe name of flame `index`. */
+export const flameAnimationName = (index: number) => `rw2-flame-${index}`;
+
+/**
+ * Each flame's cycle as CSS keyframes: start → target and target → 1, each leg on the
+ * quadratic ease-in-out; the animation's next iteration jumps back to the start values.
+ */
+export function flameKeyframes(easing = easeInOutQuadCss()): string {
+  // a web view without linear() easing keeps the close cubic Bézier before it
+  const timing = `animation-timing-function: ${QUAD_BEZIER}; animation-timing-function: ${easing};`;
+  return FLAMES.map((f, i) => {
+    const at = (scale: number, opacity: number) => `transform: scale(${scale}); opacity: ${opacity};`;
+    return (
+      `@keyframes ${flameAnimationName(i)} {` +
+      ` 0% { ${at(f.scale[0], f.opacity[0])} ${timing} }` +
+      ` 50% { ${at(f.scale[1], f.opacity[1])} ${timing} }` +
+      ` 100% { ${at(1, 1)} } }`
+    );
+  }).join('\n');
+}
