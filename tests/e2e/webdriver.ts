@@ -99,6 +99,16 @@ export class WebDriverSession {
     return (await this.send('GET', '/window/handles')) as string[];
   }
 
+  /** Closes the current window, as its close button does; the handles of those left. */
+  async closeWindow(): Promise<string[]> {
+    return (await this.send('DELETE', '/window')) as string[];
+  }
+
+  /** Sends the following commands to the window with this handle. */
+  async switchToWindow(handle: string): Promise<void> {
+    await this.send('POST', '/window', { handle });
+  }
+
   /** Runs `script` as a function body in the page; `arguments` holds `args`. */
   async execute<T>(script: string, ...args: unknown[]): Promise<T> {
     return (await this.send('POST', '/execute/sync', { script, args })) as T;

@@ -10,6 +10,7 @@
 #include "../backend.hpp"
 #include "posix_thread.hpp"
 #include "profile_lock.hpp"
+#include "user_folders.hpp"
 
 namespace rw2 {
 namespace {
@@ -60,7 +61,7 @@ class GtkPlatform final : public Platform {
         return run_on_posix_thread(stack_size, name, task);
     }
 
-    std::filesystem::path user_data_folder() override { return g_get_user_data_dir(); }
+    std::filesystem::path user_data_folder() override { return user_folders_.data_folder(); }
 
     void open_display() override {
         if (!gtk_init_check(nullptr, nullptr)) {
@@ -340,6 +341,7 @@ class GtkPlatform final : public Platform {
                          self_pointer);
     }
 
+    UserFolders user_folders_;  // first: before anything asks GLib for a folder
     GObjectPtr<GApplication> application_;
     ProfileLock profile_lock_;
     GObjectPtr<WebKitWebContext> context_;
