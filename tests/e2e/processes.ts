@@ -234,7 +234,8 @@ export function makeHome(display: Display, prefix = 'rw2-e2e-'): Home {
     env,
     profileDir: join(dataHome, 'com.nebelfjord.rabenwort2'),
     handedOut: () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
-    remove: () => rmSync(path, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
+    // the web view's helper processes may still be writing their caches for a few seconds
+    remove: () => rmSync(path, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 }),
   };
 }
 
