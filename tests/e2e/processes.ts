@@ -209,6 +209,20 @@ function installStandInBrowser(home: string, dataHome: string, configHome: strin
   return log;
 }
 
+/** PIDs of the processes whose environment names `home` as HOME: the ones started there. */
+function processesOfHome(home: string): number[] {
+  const found: number[] = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name) || Number(name) === process.pid) continue;
+    try {
+      if (readFileSync(`/proc/${name}/environ`, 'latin1').split('\0').includes(`HOME=${home}`)) found.push(Number(name));
+    } catch {
+      // ended while we looked
+    }
+  }
+  return found;
+}
+
 export function makeHome(display: Display, prefix = 'rw2-e2e-'): Home {
   const path = mkdtempSync(join(tmpdir(), prefix));
   const runtime = join(path, 'runtime');
@@ -234,8 +248,17 @@ export function makeHome(display: Display, prefix = 'rw2-e2e-'): Home {
     env,
     profileDir: join(dataHome, 'com.nebelfjord.rabenwort2'),
     handedOut: () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
-    // the web view's helper processes may still be writing their caches for a few seconds
-    remove: () => rmSync(path, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 }),
+    remove: () => {
+      // the web view's helper processes can outlive the program, still writing their caches
+      for (const pid of processesOfHome(path)) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // ended in the meantime
+        }
+      }
+      rmSync(path, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
+    },
   };
 }
 
