@@ -1,17 +1,16 @@
 # Rabenwort 2.0 – the two everyday commands are `make run` and `make test`.
 SHELL := /bin/bash
-BUILD_DIR ?= build/release
 
 .PHONY: run dev build web test bench deb assets clean
 
 ## Build everything and start the game.
 run: build
-	./$(BUILD_DIR)/host/rabenwort2
+	./build/release/host/rabenwort2
 
 ## Build the UI into web-dist/ and the desktop host (which embeds web-dist/).
 build:
 	@bash scripts/setup.sh build runtime
-	@bash scripts/build.sh "$(BUILD_DIR)"
+	@bash scripts/build.sh
 
 ## The UI from the Vite dev server (live reload) in a development build of the host.
 dev:

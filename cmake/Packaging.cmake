@@ -7,19 +7,24 @@ set(RW2_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(RW2_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${RW2_PACKAGING_OUT})
 
+# The documents name the version of package.json.
+foreach(document rabenwort2.6 changelog com.nebelfjord.rabenwort2.metainfo.xml)
+  configure_file(${RW2_PACKAGING_DIR}/${document}.in ${RW2_PACKAGING_OUT}/${document} @ONLY)
+endforeach()
+
 # Debian wants manual pages and changelogs compressed with gzip -9n (no name, no time stamp).
 find_program(GZIP_PROGRAM gzip REQUIRED)
 foreach(document rabenwort2.6 changelog)
   add_custom_command(
     OUTPUT ${RW2_PACKAGING_OUT}/${document}.gz
-    COMMAND ${GZIP_PROGRAM} -9nc ${RW2_PACKAGING_DIR}/${document} > ${RW2_PACKAGING_OUT}/${document}.gz
-    DEPENDS ${RW2_PACKAGING_DIR}/${document}
+    COMMAND ${GZIP_PROGRAM} -9nc ${RW2_PACKAGING_OUT}/${document} > ${RW2_PACKAGING_OUT}/${document}.gz
+    DEPENDS ${RW2_PACKAGING_OUT}/${document}
     VERBATIM)
   list(APPEND RW2_PACKAGE_DOCUMENTS ${RW2_PACKAGING_OUT}/${document}.gz)
 endforeach()
 add_custom_target(rw2_package_documents ALL DEPENDS ${RW2_PACKAGE_DOCUMENTS})
 
-install(FILES ${RW2_PACKAGING_DIR}/com.nebelfjord.rabenwort2.metainfo.xml
+install(FILES ${RW2_PACKAGING_OUT}/com.nebelfjord.rabenwort2.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${RW2_PACKAGING_OUT}/rabenwort2.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${RW2_PACKAGING_DIR}/copyright ${RW2_PACKAGING_OUT}/changelog.gz

@@ -1,14 +1,9 @@
 // Entry of the desktop program: hands over to the start-up routine at once.
 #include <iostream>
-#include <span>
 
-#include "platform/gtk/gtk_platform.hpp"
+#include "platform/backend.hpp"
+#include "src/embedded.hpp"
 #include "src/startup.hpp"
-
-namespace rw2::embedded {
-std::span<const ResourceEntry> web_resources();
-std::span<const ResourceEntry> icon_resources();
-}  // namespace rw2::embedded
 
 #ifdef RW2_AUTOMATION
 #include <string_view>
@@ -24,12 +19,9 @@ int main() {
 #else
     constexpr bool dev_server = false;
 #endif
-    rw2::StartOptions options;
-    options.dev_server = dev_server;
-    options.automation = automation;
-    const auto platform = rw2::make_gtk_platform();
+    const auto platform = rw2::make_platform();
     return rw2::run_application(
         *platform, rw2::kAppConfig,
         {.resources = rw2::embedded::web_resources(), .icons = rw2::embedded::icon_resources()},
-        options, std::cerr);
+        {.dev_server = dev_server, .automation = automation}, std::cerr);
 }

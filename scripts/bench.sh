@@ -10,14 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh build runtime test bench
-jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
-
 echo "::: builds (build/bench, build/automation)"
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRW2_BENCH=ON -DRW2_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j"$jobs" --target rabenwort2 rw2-floor rw2-request-bench rw2-xwin
-cmake -S . -B build/automation -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW2_AUTOMATION=ON \
-  -DRW2_BUILD_TESTS=OFF >/dev/null
-cmake --build build/automation -j"$jobs" --target rabenwort2
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target rabenwort2 rw2-floor rw2-request-bench rw2-xwin
+cmake --preset automation >/dev/null
+cmake --build --preset automation
 # serves web-dist/ to the Chromium contender, answered by the host's request handler
 bash scripts/build-test-server.sh
 

@@ -5,7 +5,6 @@
 # load the interface through it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 # configure every time: a target added since the last configure is otherwise unknown to make
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build/test -j"$jobs" --target rw2-test-server >/dev/null
+cmake --preset test >/dev/null
+cmake --build --preset test --target rw2-test-server >/dev/null

@@ -6,7 +6,7 @@ bash scripts/setup.sh build runtime
 # dpkg-shlibdeps works out the versioned library dependencies
 bash scripts/ensure-apt.sh dpkg-dev
 
-bash scripts/build.sh build/release
+bash scripts/build.sh
 rm -rf build/deb
 mkdir -p build/deb
 cpack --config build/release/CPackConfig.cmake -G DEB -B "$PWD/build/deb"

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh build runtime
-cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Debug -DRW2_DEV_SERVER=ON -DRW2_BUILD_TESTS=OFF >/dev/null
-cmake --build build/dev -j"$(nproc)" --target rabenwort2
+cmake --preset dev >/dev/null
+cmake --build --preset dev
 npx vite --port 8081 --strictPort &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT

@@ -12,12 +12,10 @@ if ! command -v WebKitWebDriver >/dev/null 2>&1; then
   exit 0
 fi
 bash scripts/setup.sh build runtime test
-jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 
 echo "::: automation build (build/automation)"
-cmake -S . -B build/automation -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRW2_AUTOMATION=ON \
-  -DRW2_BUILD_TESTS=OFF >/dev/null
-cmake --build build/automation -j"$jobs" --target rabenwort2
+cmake --preset automation >/dev/null
+cmake --build --preset automation
 
 echo "::: Debian package (build/deb)"
 bash scripts/deb.sh

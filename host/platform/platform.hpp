@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -9,24 +11,35 @@
 
 #include "../src/link_policy.hpp"
 #include "../src/request_handler.hpp"
+#include "../src/version.hpp"
 
 namespace rw2 {
 
-struct WindowSettings {
+// One web context per process: every window of the program shares its content scheme and its
+// storage, so two windows never keep two diverging copies of the player's records.
+struct WebContextSettings {
+    std::string program_name;  // reported to WebDriver sessions
+    Version version;
+    std::filesystem::path profile_folder;  // the web view's data; checked to be a writable folder
+    bool keep_data_in_memory = false;      // the profile folder is unusable: nothing is kept
+    std::string scheme;                    // private scheme answered by `handle_request`
+    std::function<Response(std::string_view address)> handle_request;
+    bool automation = false;  // test builds only: let a WebDriver session drive the views
+};
+
+struct MainWindowSettings {
     std::string title;
     int width = 0;
     int height = 0;
     std::span<const std::uint8_t> icon_png;  // 16-pixel window icon
-};
-
-struct WebViewSettings {
-    std::string profile_name;  // folder inside the user's data directory
-    std::string scheme;        // private scheme answered by `handle_request`
     std::string start_address;
-    std::function<Response(std::string_view address)> handle_request;
     std::function<LinkVerdict(std::string_view address)> decide_navigation;
     std::function<LinkVerdict(std::string_view address)> decide_new_window;
-    bool automation = false;  // test builds only: let a WebDriver session drive this view
+};
+
+// The desktop cannot be reached; what() is the backend's own explanation.
+struct DisplayUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // The web view runtime is missing or refuses to start.
@@ -34,22 +47,40 @@ struct WebViewUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The window system and web view behind a narrow interface, so each desktop platform
-// brings its own backend and the start-up logic stays the same.
+// The window system, the web view and the operating system's services behind a narrow
+// interface: each desktop platform brings its own backend (platform/<name>/) and the
+// start-up logic stays the same.
 class Platform {
    public:
     virtual ~Platform() = default;
 
-    // False when there is no display to open a window on.
-    virtual bool open_display() = 0;
-    // Throws std::runtime_error on failure.
-    virtual void create_main_window(const WindowSettings& settings) = 0;
-    // Throws WebViewUnavailable when the runtime cannot create the view.
-    virtual void create_web_view(const WebViewSettings& settings) = 0;
-    // Modal error message without owner window; returns when the user dismisses it.
-    virtual void show_error_dialog(std::string_view title, std::string_view text) = 0;
-    // Runs until the main window is closed; returns the exit code.
-    virtual int run_event_loop() = 0;
+    // Runs `task` on a new named thread with the given stack size and waits for it. False when
+    // the thread cannot be created (the task has not run). `task` must not throw.
+    virtual bool run_on_thread(std::size_t stack_size, const char* name,
+                               const std::function<void()>& task) = 0;
+    // The current user's folder for local application data.
+    virtual std::filesystem::path user_data_folder() = 0;
+    // Throws DisplayUnavailable when there is no desktop to open a window on.
+    virtual void open_display() = 0;
+    // When the program already runs on this profile, asks that process to open one more main
+    // window and returns true: this start is then done. Otherwise this process becomes the one
+    // that later starts on the profile hand over to. Test builds under automation never hand
+    // over. `identifier` is the application's.
+    virtual bool hand_over_to_running_instance(std::string_view identifier,
+                                               const std::filesystem::path& profile_folder,
+                                               bool automation) = 0;
+    // Throws WebViewUnavailable when the runtime cannot create the context.
+    virtual void create_web_context(const WebContextSettings& settings) = 0;
+    // A main window whose whole client area is a web view of the shared context, showing
+    // `start_address`. Throws WebViewUnavailable when the runtime cannot create the view,
+    // std::runtime_error on any other failure.
+    virtual void open_main_window(const MainWindowSettings& settings) = 0;
+    // Tells the user, in the platform's own words, that the web view runtime is missing.
+    // Returns when the user has dismissed the message.
+    virtual void report_missing_runtime(std::string_view error) = 0;
+    // Runs until the last main window is closed and returns the exit code. Each later start on
+    // the same profile that was handed over here calls `open_another_window`.
+    virtual int run_event_loop(const std::function<void()>& open_another_window) = 0;
 };
 
 }  // namespace rw2

@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "version.hpp"
+
 namespace rw2 {
 
 struct WindowConfig {
-    std::string_view label;
     std::string_view title;
     int width;
     int height;
@@ -13,8 +14,8 @@ struct WindowConfig {
 
 // Fixed at build time; the program reads no command line, environment or file of its own.
 struct AppConfig {
-    std::string_view product_name;
-    std::string_view version;
+    std::string_view program_name;  // the executable, its desktop entry and window class
+    Version version;
     std::string_view identifier;  // names the profile folder
     WindowConfig main_window;
     std::string_view scheme;             // private content scheme
@@ -25,13 +26,10 @@ struct AppConfig {
 };
 
 inline constexpr AppConfig kAppConfig{
-    .product_name = "Rabenwort 2 \u2013 Nebelfjord",
-    .version = "0.1.0",
+    .program_name = RW2_PROGRAM_NAME,
+    .version = parse_version(RW2_VERSION),
     .identifier = "com.nebelfjord.rabenwort2",
-    .main_window = {.label = "main",
-                    .title = "Rabenwort 2 \u2013 Nebelfjord",
-                    .width = 900,
-                    .height = 600},
+    .main_window = {.title = "Rabenwort 2 \u2013 Nebelfjord", .width = 900, .height = 600},
     .scheme = "rabenwort",
     .content_origin = "rabenwort://localhost",
     .dev_server_origin = "http://localhost:8081",

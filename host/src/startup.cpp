@@ -4,19 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "../platform/thread.hpp"
+#include "profile_folder.hpp"
 
 namespace rw2 {
 namespace {
 
-constexpr std::string_view kMissingRuntimeText =
-    "Could not create the web view.\n\n"
-    "Make sure the WebKitGTK 4.1 runtime (libwebkit2gtk-4.1-0) is installed.\n\n";
-
-}  // namespace
-
-int run_application(Platform& platform, const AppConfig& config, const AppSources& sources,
-                    const StartOptions& options, std::ostream& errors) {
+std::optional<AppContext> build_context_on_thread(Platform& platform, const AppConfig& config,
+                                                  const AppSources& sources, std::ostream& errors) {
     // Building the context needs more stack than the main thread may have.
     std::optional<AppContext> context;
     std::string context_error;
@@ -27,53 +21,78 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
             context_error = e.what();
         }
     };
-    const auto& start_thread = options.run_on_thread ? options.run_on_thread : run_on_thread;
-    if (!start_thread(kContextStackSize, "rw2-context", build)) {
+    if (!platform.run_on_thread(kContextStackSize, "rw2-context", build)) {
         errors << "unable to create thread with 8MiB stack\n";
-        return kExitFailure;
-    }
-    if (!context) {
+    } else if (!context) {
         errors << "the application context failed during its creation: " << context_error << '\n';
-        return kExitFailure;
     }
+    return context;
+}
 
-    if (!platform.open_display()) {
-        errors << "failed to run the application: no display to open the window on "
-                  "(is DISPLAY or WAYLAND_DISPLAY set?)\n";
-        return kExitFailure;
-    }
-
-    try {
-        platform.create_main_window(WindowSettings{.title = std::string(config.main_window.title),
-                                                   .width = config.main_window.width,
-                                                   .height = config.main_window.height,
-                                                   .icon_png = context->window_icon_png});
-    } catch (const std::exception& e) {
-        errors << "failed to run the application: " << e.what() << '\n';
-        return kExitFailure;
-    }
-
-    const ResourceTable table = context->resources;
+MainWindowSettings main_window_settings(const AppContext& context, const StartOptions& options,
+                                        bool data_in_memory) {
+    const AppConfig& config = *context.config;
     const std::string origin(options.dev_server ? config.dev_server_origin : config.content_origin);
     const std::string website(config.maker_website);
-    WebViewSettings view{
-        .profile_name = std::string(config.identifier),
-        .scheme = std::string(config.scheme),
-        .start_address = origin + "/",
-        .handle_request =
-            [table, content_origin = std::string(config.content_origin)](std::string_view a) {
-                return handle_request(table, a, content_origin);
-            },
+    return {
+        .title = std::string(config.main_window.title),
+        .width = config.main_window.width,
+        .height = config.main_window.height,
+        .icon_png = context.window_icon_png,
+        .start_address =
+            origin + "/" + (data_in_memory ? std::string(kMemoryStorageQuery) : std::string()),
         .decide_navigation =
             [origin, website](std::string_view a) { return decide_navigation(a, origin, website); },
         .decide_new_window =
             [website](std::string_view a) { return decide_new_window(a, website); },
-        .automation = options.automation,
     };
+}
+
+}  // namespace
+
+int run_application(Platform& platform, const AppConfig& config, const AppSources& sources,
+                    const StartOptions& options, std::ostream& errors) {
+    const std::optional<AppContext> context =
+        build_context_on_thread(platform, config, sources, errors);
+    if (!context) return kExitFailure;
+
     try {
-        platform.create_web_view(view);
+        platform.open_display();
+    } catch (const DisplayUnavailable& e) {
+        errors << "failed to run the application: " << e.what() << '\n';
+        return kExitFailure;
+    }
+
+    // An unusable profile folder must not stop the game: it runs, keeps nothing, and says so.
+    const auto profile = platform.user_data_folder() / config.identifier;
+    const std::optional<std::string> profile_problem = prepare_profile_folder(profile);
+    if (profile_problem) {
+        errors << "cannot keep the profile in " << profile.string() << ": " << *profile_problem
+               << "; nothing will be saved\n";
+    }
+
+    const MainWindowSettings window = main_window_settings(*context, options, !!profile_problem);
+    try {
+        if (platform.hand_over_to_running_instance(config.identifier, profile,
+                                                   options.automation)) {
+            return 0;
+        }
+        const ResourceTable table = context->resources;
+        platform.create_web_context({
+            .program_name = std::string(config.program_name),
+            .version = config.version,
+            .profile_folder = profile,
+            .keep_data_in_memory = profile_problem.has_value(),
+            .scheme = std::string(config.scheme),
+            .handle_request =
+                [table, content_origin = std::string(config.content_origin)](std::string_view a) {
+                    return handle_request(table, a, content_origin);
+                },
+            .automation = options.automation,
+        });
+        platform.open_main_window(window);
     } catch (const WebViewUnavailable& e) {
-        platform.show_error_dialog("Error", std::string(kMissingRuntimeText) + e.what());
+        platform.report_missing_runtime(e.what());
         errors << "Failed to setup app: " << e.what() << '\n';
         return kExitFailure;
     } catch (const std::exception& e) {
@@ -81,7 +100,14 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
         return kExitFailure;
     }
 
-    return platform.run_event_loop();
+    return platform.run_event_loop([&platform, &window, &errors] {
+        try {
+            platform.open_main_window(window);
+        } catch (const std::exception& e) {
+            // the windows already open go on
+            errors << "cannot open another window: " << e.what() << '\n';
+        }
+    });
 }
 
 }  // namespace rw2

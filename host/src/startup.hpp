@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <ostream>
+#include <string_view>
 
 #include "../platform/platform.hpp"
 #include "app_context.hpp"
@@ -11,12 +11,12 @@ namespace rw2 {
 
 inline constexpr int kExitFailure = 101;
 inline constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
+// Added to the start address when nothing can be kept, so the page can tell the player.
+inline constexpr std::string_view kMemoryStorageQuery = "?storage=memory";
 
 struct StartOptions {
     bool dev_server = false;  // load the UI from the local dev server instead of the table
     bool automation = false;  // test builds only
-    // Starts the context thread; replaceable so tests can make it fail.
-    std::function<bool(std::size_t, const char*, const std::function<void()>&)> run_on_thread;
 };
 
 // Builds the context on its own thread, opens the main window with its web view and runs the

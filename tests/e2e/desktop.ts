@@ -19,12 +19,13 @@ export class Desktop {
     readonly driver: Driver,
   ) {}
 
-  static async open(): Promise<Desktop> {
+  /** `environment` may change what the program finds in its throw-away HOME. */
+  static async open(environment?: (home: Home) => NodeJS.ProcessEnv): Promise<Desktop> {
     if (!existsSync(PROGRAM)) throw new Error(`no automation build at ${PROGRAM}: run scripts/test-e2e.sh`);
     const display = await startXvfb();
     const home = makeHome(display);
     try {
-      const driver = await startDriver(home.env);
+      const driver = await startDriver(environment ? environment(home) : home.env);
       return new Desktop(display, home, driver);
     } catch (error) {
       await home.remove();

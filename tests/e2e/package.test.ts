@@ -1,7 +1,7 @@
 // The Debian package: its control data and contents, lintian's verdict, and the program
 // extracted from it starting under Xvfb and closing with exit code 0.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { ROOT } from './paths';
@@ -11,6 +11,7 @@ import { closeWindow, findWindow, meanColour } from './xwindow';
 
 const DEB_DIR = join(ROOT, 'build/deb');
 const TITLE = 'Rabenwort 2 – Nebelfjord';
+const VERSION = (JSON.parse(readFileSync(join(ROOT, 'package.json'), 'utf8')) as { version: string }).version;
 
 function packageFile(): string {
   if (process.env.RW2_DEB) return process.env.RW2_DEB;
@@ -29,7 +30,7 @@ describe('the Debian package', () => {
   it('names the runtime dependencies and describes the game', () => {
     const info = execFileSync('dpkg-deb', ['--info', deb], { encoding: 'utf8' });
     expect(controlField(info, 'Package')).toBe('rabenwort2');
-    expect(controlField(info, 'Version')).toBe('0.1.0');
+    expect(controlField(info, 'Version')).toBe(VERSION);
     expect(controlField(info, 'Architecture')).toBe(execFileSync('dpkg', ['--print-architecture'], { encoding: 'utf8' }).trim());
     expect(controlField(info, 'Section')).toBe('education');
     expect(controlField(info, 'Maintainer')).toMatch(/^.+ <.+@.+>$/);

@@ -17,7 +17,6 @@ export interface ElementRef {
 // longer than any wait the tests make, shorter than a hung driver
 const COMMAND_TIMEOUT_MS = 45_000;
 
-
 export interface NewSessionOptions {
   /** program the driver starts */
   binary: string;
@@ -85,6 +84,17 @@ export class WebDriverSession {
 
   windowHandles(): Promise<string[]> {
     return this.client.getWindowHandles();
+  }
+
+  /** Closes the current window, as its close button does; the handles of those left. */
+  async closeWindow(): Promise<string[]> {
+    // the protocol answers with the handles left; the client's typing says nothing
+    return (await this.client.closeWindow()) as unknown as string[];
+  }
+
+  /** Sends the following commands to the window with this handle. */
+  switchToWindow(handle: string): Promise<void> {
+    return this.client.switchToWindow(handle);
   }
 
   /** Runs `script` as a function body in the page; `arguments` holds `args`. */

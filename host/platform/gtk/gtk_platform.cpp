@@ -1,9 +1,16 @@
-#include "gtk_platform.hpp"
-
+// The Linux desktop: GTK 3 windows with WebKitGTK 4.1 web views, POSIX threads, and the
+// session bus (or a lock in the profile folder) to keep one process per profile.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <list>
 #include <string>
+
+#include "../backend.hpp"
+#include "posix_thread.hpp"
+#include "profile_lock.hpp"
+#include "user_folders.hpp"
 
 namespace rw2 {
 namespace {
@@ -17,32 +24,79 @@ struct GObjectDeleter {
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
+constexpr std::string_view kMissingRuntimeText =
+    "Could not create the web view.\n\n"
+    "Make sure the WebKitGTK 4.1 runtime (libwebkit2gtk-4.1-0) is installed.\n\n";
+
+// A web process that dies again this soon after being replaced is given a pause first, so a
+// page that kills its process cannot keep the machine busy restarting it.
+constexpr auto kRestartPause = std::chrono::seconds(5);
+
+class GtkPlatform;
+
+struct MainWindow {
+    GtkPlatform* platform;
+    MainWindowSettings settings;
+    GtkWindow* window = nullptr;
+    WebKitWebView* view = nullptr;
+    std::chrono::steady_clock::time_point last_restart{};
+    guint pending_restart = 0;
+};
+
+// Bus names allow letters, digits and "_" in their elements; one name per profile folder, so
+// starts on different profiles never meet.
+std::string application_id(std::string_view identifier, const std::filesystem::path& profile) {
+    std::error_code ignored;
+    const std::string folder = std::filesystem::weakly_canonical(profile, ignored).string();
+    gchar* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, folder.c_str(), -1);
+    std::string id = std::string(identifier) + ".profile_" + std::string(digest, 16);
+    g_free(digest);
+    return id;
+}
+
 class GtkPlatform final : public Platform {
    public:
-    bool open_display() override {
-        g_set_prgname("rabenwort2");  // window class, matching the desktop entry
-        return gtk_init_check(nullptr, nullptr);
+    bool run_on_thread(std::size_t stack_size, const char* name,
+                       const std::function<void()>& task) override {
+        return run_on_posix_thread(stack_size, name, task);
     }
 
-    void create_main_window(const WindowSettings& window) override {
-        window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-        if (!window_) throw std::runtime_error("cannot create the main window");
-        gtk_window_set_title(window_, window.title.c_str());
-        gtk_window_set_default_size(window_, window.width, window.height);
-        set_icon(window.icon_png);
-        g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-        take_dropped_files();
+    std::filesystem::path user_data_folder() override { return user_folders_.data_folder(); }
+
+    void open_display() override {
+        if (!gtk_init_check(nullptr, nullptr)) {
+            throw DisplayUnavailable(
+                "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)");
+        }
     }
 
-    void create_web_view(const WebViewSettings& view_settings) override {
-        view_settings_ = view_settings;
-        const std::string data_dir =
-            std::string(g_get_user_data_dir()) + G_DIR_SEPARATOR_S + view_settings.profile_name;
-        const std::string cache_dir =
-            std::string(g_get_user_cache_dir()) + G_DIR_SEPARATOR_S + view_settings.profile_name;
+    bool hand_over_to_running_instance(std::string_view identifier,
+                                       const std::filesystem::path& profile,
+                                       bool automation) override {
+        // Test builds under WebDriver never hand over: the driver waits for this process.
+        application_.reset(
+            g_application_new(application_id(identifier, profile).c_str(),
+                              automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
+        GError* error = nullptr;
+        // Without a session bus this process simply counts as the first; the lock decides.
+        if (!g_application_register(application_.get(), nullptr, &error)) g_clear_error(&error);
+        if (g_application_get_is_remote(application_.get())) {
+            g_application_activate(application_.get());
+            if (GDBusConnection* bus = g_application_get_dbus_connection(application_.get())) {
+                g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+            }
+            return true;
+        }
+        g_signal_connect(application_.get(), "activate", G_CALLBACK(&on_activate), this);
+        return profile_lock_.claim(profile, !automation) == ProfileLock::Claim::HandedOver;
+    }
+
+    void create_web_context(const WebContextSettings& settings) override {
+        g_set_prgname(settings.program_name.c_str());  // window class, matching the desktop entry
+        context_settings_ = settings;
         GObjectPtr<WebKitWebsiteDataManager> data_manager(
-            webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                            "base-cache-directory", cache_dir.c_str(), nullptr));
+            settings.keep_data_in_memory ? webkit_website_data_manager_new_ephemeral()
+                                         : persistent_data_manager(settings));
         context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
         if (!context_) throw WebViewUnavailable("the web context could not be created");
         webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
@@ -51,15 +105,77 @@ class GtkPlatform final : public Platform {
 
         // Secure and CORS-enabled, never local: local schemes break the history API.
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
-        webkit_security_manager_register_uri_scheme_as_secure(security,
-                                                              view_settings.scheme.c_str());
+        webkit_security_manager_register_uri_scheme_as_secure(security, settings.scheme.c_str());
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security,
-                                                                    view_settings.scheme.c_str());
-        webkit_web_context_register_uri_scheme(context_.get(), view_settings.scheme.c_str(),
-                                               &on_request, this, nullptr);
+                                                                    settings.scheme.c_str());
+        webkit_web_context_register_uri_scheme(context_.get(), settings.scheme.c_str(), &on_request,
+                                               this, nullptr);
+        if (settings.automation) enable_automation();
+    }
 
-        if (view_settings.automation) enable_automation();
+    void open_main_window(const MainWindowSettings& settings) override {
+        auto shown =
+            std::make_unique<MainWindow>(MainWindow{.platform = this, .settings = settings});
+        MainWindow* main = shown.get();
+        main->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+        if (!main->window) throw std::runtime_error("cannot create the main window");
+        GtkWidget* window_widget = GTK_WIDGET(main->window);
+        gtk_window_set_title(main->window, settings.title.c_str());
+        gtk_window_set_default_size(main->window, settings.width, settings.height);
+        set_icon(main->window, settings.icon_png);
+        take_dropped_files(main->window);
 
+        main->view = create_view();
+        if (!main->view) {
+            gtk_widget_destroy(window_widget);
+            throw WebViewUnavailable("the web view could not be created");
+        }
+        g_signal_connect(main->view, "decide-policy", G_CALLBACK(&on_decide_policy), main);
+        g_signal_connect(main->view, "create", G_CALLBACK(&on_create), main);
+        g_signal_connect(main->view, "context-menu", G_CALLBACK(&on_context_menu), nullptr);
+        g_signal_connect(main->view, "web-process-terminated",
+                         G_CALLBACK(&on_web_process_terminated), main);
+        if (context_settings_.automation) {
+            g_signal_connect_swapped(main->view, "close", G_CALLBACK(&gtk_widget_destroy),
+                                     window_widget);
+        }
+        g_signal_connect(window_widget, "destroy", G_CALLBACK(&on_window_destroyed), main);
+        // Dropped files go to the window, which takes them and does nothing with them.
+        gtk_drag_dest_unset(GTK_WIDGET(main->view));
+
+        gtk_container_add(GTK_CONTAINER(main->window), GTK_WIDGET(main->view));
+        webkit_web_view_load_uri(main->view, settings.start_address.c_str());
+        gtk_widget_show_all(window_widget);
+        gtk_widget_grab_focus(GTK_WIDGET(main->view));
+        windows_.push_back(std::move(shown));
+    }
+
+    void report_missing_runtime(std::string_view error) override {
+        const std::string message = std::string(kMissingRuntimeText) + std::string(error);
+        GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                                   GTK_BUTTONS_OK, "%s", message.c_str());
+        gtk_window_set_title(GTK_WINDOW(dialog), "Error");
+        gtk_dialog_run(GTK_DIALOG(dialog));
+        gtk_widget_destroy(dialog);
+    }
+
+    int run_event_loop(const std::function<void()>& open_another_window) override {
+        open_another_window_ = open_another_window;
+        profile_lock_.serve(open_another_window);
+        if (!windows_.empty()) gtk_main();
+        return 0;
+    }
+
+   private:
+    static WebKitWebsiteDataManager* persistent_data_manager(const WebContextSettings& settings) {
+        const std::string cache_folder = std::string(g_get_user_cache_dir()) + G_DIR_SEPARATOR_S +
+                                         settings.profile_folder.filename().string();
+        return webkit_website_data_manager_new(
+            "base-data-directory", settings.profile_folder.c_str(), "base-cache-directory",
+            cache_folder.c_str(), nullptr);
+    }
+
+    WebKitWebView* create_view() {
         WebKitSettings* settings = webkit_settings_new_with_settings(
             "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
             "enable-html5-local-storage", TRUE, "enable-javascript", TRUE,
@@ -71,58 +187,26 @@ class GtkPlatform final : public Platform {
         GtkWidget* widget = GTK_WIDGET(
             g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
                          "website-policies", policies.get(), "is-controlled-by-automation",
-                         view_settings.automation ? TRUE : FALSE, nullptr));
+                         context_settings_.automation ? TRUE : FALSE, nullptr));
         g_object_unref(settings);
-        if (!widget || !WEBKIT_IS_WEB_VIEW(widget)) {
-            throw WebViewUnavailable("the web view could not be created");
-        }
-        view_ = WEBKIT_WEB_VIEW(widget);
-
-        g_signal_connect(view_, "decide-policy", G_CALLBACK(&on_decide_policy), this);
-        g_signal_connect(view_, "create", G_CALLBACK(&on_create), this);
-        g_signal_connect(view_, "context-menu", G_CALLBACK(&on_context_menu), nullptr);
-        if (view_settings.automation) {
-            g_signal_connect_swapped(view_, "close", G_CALLBACK(&gtk_widget_destroy), window_);
-        }
-        // Dropped files go to the window, which takes them and does nothing with them.
-        gtk_drag_dest_unset(widget);
-
-        gtk_container_add(GTK_CONTAINER(window_), widget);
-        webkit_web_view_load_uri(view_, view_settings.start_address.c_str());
-        gtk_widget_show_all(GTK_WIDGET(window_));
-        gtk_widget_grab_focus(widget);
+        return widget && WEBKIT_IS_WEB_VIEW(widget) ? WEBKIT_WEB_VIEW(widget) : nullptr;
     }
 
-    void show_error_dialog(std::string_view title, std::string_view text) override {
-        const std::string message(text);
-        GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                   GTK_BUTTONS_OK, "%s", message.c_str());
-        gtk_window_set_title(GTK_WINDOW(dialog), std::string(title).c_str());
-        gtk_dialog_run(GTK_DIALOG(dialog));
-        gtk_widget_destroy(dialog);
-    }
-
-    int run_event_loop() override {
-        gtk_main();
-        return 0;
-    }
-
-   private:
-    void set_icon(std::span<const std::uint8_t> png) {
+    static void set_icon(GtkWindow* window, std::span<const std::uint8_t> png) {
         GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
         if (!loader || !gdk_pixbuf_loader_write(loader.get(), png.data(), png.size(), nullptr) ||
             !gdk_pixbuf_loader_close(loader.get(), nullptr)) {
             return;  // a window without icon still works
         }
         if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get())) {
-            gtk_window_set_icon(window_, icon);
+            gtk_window_set_icon(window, icon);
         }
     }
 
-    void take_dropped_files() {
+    static void take_dropped_files(GtkWindow* window) {
         static const GtkTargetEntry kTargets[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
-        gtk_drag_dest_set(GTK_WIDGET(window_), GTK_DEST_DEFAULT_ALL, kTargets, 1, GDK_ACTION_COPY);
-        g_signal_connect(window_, "drag-data-received",
+        gtk_drag_dest_set(GTK_WIDGET(window), GTK_DEST_DEFAULT_ALL, kTargets, 1, GDK_ACTION_COPY);
+        g_signal_connect(window, "drag-data-received",
                          G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*,
                                         guint, guint, gpointer) {}),
                          nullptr);
@@ -134,15 +218,11 @@ class GtkPlatform final : public Platform {
                          this);
     }
 
-    void open_externally(const char* address) {
+    static void open_externally(GtkWindow* window, const char* address) {
         GError* error = nullptr;
-        if (!gtk_show_uri_on_window(window_, address, GDK_CURRENT_TIME, &error)) {
+        if (!gtk_show_uri_on_window(window, address, GDK_CURRENT_TIME, &error)) {
             g_clear_error(&error);  // no browser: the link simply opens nothing
         }
-    }
-
-    void apply(LinkVerdict verdict, const char* address) {
-        if (verdict == LinkVerdict::OpenExternally) open_externally(address);
     }
 
     static const char* navigation_address(WebKitNavigationAction* action) {
@@ -150,10 +230,24 @@ class GtkPlatform final : public Platform {
         return request ? webkit_uri_request_get_uri(request) : nullptr;
     }
 
+    static void on_activate(GApplication*, gpointer self) {
+        auto* platform = static_cast<GtkPlatform*>(self);
+        if (platform->open_another_window_) platform->open_another_window_();
+    }
+
+    static void on_window_destroyed(GtkWidget*, gpointer main_pointer) {
+        auto* main = static_cast<MainWindow*>(main_pointer);
+        GtkPlatform* self = main->platform;
+        g_signal_handlers_disconnect_by_data(main->view, main);
+        if (main->pending_restart) g_source_remove(main->pending_restart);
+        self->windows_.remove_if([main](const auto& w) { return w.get() == main; });
+        if (self->windows_.empty()) gtk_main_quit();
+    }
+
     static void on_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
         auto* self = static_cast<GtkPlatform*>(self_pointer);
         auto* response = new Response(
-            self->view_settings_.handle_request(webkit_uri_scheme_request_get_uri(request)));
+            self->context_settings_.handle_request(webkit_uri_scheme_request_get_uri(request)));
         GBytes* bytes = g_bytes_new_with_free_func(
             response->body.data(), response->body.size(),
             [](gpointer r) { delete static_cast<Response*>(r); }, response);
@@ -174,8 +268,8 @@ class GtkPlatform final : public Platform {
     }
 
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                     WebKitPolicyDecisionType type, gpointer self_pointer) {
-        auto* self = static_cast<GtkPlatform*>(self_pointer);
+                                     WebKitPolicyDecisionType type, gpointer main_pointer) {
+        auto* main = static_cast<MainWindow*>(main_pointer);
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
         auto* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -185,12 +279,12 @@ class GtkPlatform final : public Platform {
             return TRUE;
         }
         const LinkVerdict verdict = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
-                                        ? self->view_settings_.decide_new_window(address)
-                                        : self->view_settings_.decide_navigation(address);
+                                        ? main->settings.decide_new_window(address)
+                                        : main->settings.decide_navigation(address);
         if (verdict == LinkVerdict::Allow) {
             webkit_policy_decision_use(decision);
         } else {
-            self->apply(verdict, address);
+            if (verdict == LinkVerdict::OpenExternally) open_externally(main->window, address);
             webkit_policy_decision_ignore(decision);
         }
         return TRUE;
@@ -198,10 +292,11 @@ class GtkPlatform final : public Platform {
 
     // window.open(): never a new view.
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action,
-                                gpointer self_pointer) {
-        auto* self = static_cast<GtkPlatform*>(self_pointer);
-        if (const char* address = navigation_address(action)) {
-            self->apply(self->view_settings_.decide_new_window(address), address);
+                                gpointer main_pointer) {
+        auto* main = static_cast<MainWindow*>(main_pointer);
+        const char* address = navigation_address(action);
+        if (address && main->settings.decide_new_window(address) == LinkVerdict::OpenExternally) {
+            open_externally(main->window, address);
         }
         return nullptr;
     }
@@ -211,29 +306,58 @@ class GtkPlatform final : public Platform {
         return TRUE;  // no menu, and with it no inspector entry
     }
 
+    // The page's process crashed, ran out of memory or was killed: show the start page again
+    // in a fresh one. Whatever the page had stored lives on in the storage of the network
+    // process.
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer main_pointer) {
+        auto* main = static_cast<MainWindow*>(main_pointer);
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || main->pending_restart) return;
+        const auto now = std::chrono::steady_clock::now();
+        const bool again_soon = now - main->last_restart < kRestartPause;
+        main->last_restart = now;
+        const auto restart = [](gpointer m) -> gboolean {
+            auto* w = static_cast<MainWindow*>(m);
+            w->pending_restart = 0;
+            w->last_restart = std::chrono::steady_clock::now();
+            webkit_web_view_load_uri(w->view, w->settings.start_address.c_str());
+            return G_SOURCE_REMOVE;
+        };
+        const auto pause = again_soon ? std::chrono::milliseconds(kRestartPause).count() : 0;
+        main->pending_restart = g_timeout_add(static_cast<guint>(pause), restart, main);
+    }
+
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
                                       gpointer self_pointer) {
+        auto* self = static_cast<GtkPlatform*>(self_pointer);
+        const WebContextSettings& settings = self->context_settings_;
         WebKitApplicationInfo* info = webkit_application_info_new();
-        webkit_application_info_set_name(info, "rabenwort2");
-        webkit_application_info_set_version(info, 0, 1, 0);
+        webkit_application_info_set_name(info, settings.program_name.c_str());
+        webkit_application_info_set_version(info, settings.version.major, settings.version.minor,
+                                            settings.version.patch);
         webkit_automation_session_set_application_info(session, info);
         webkit_application_info_unref(info);
         g_signal_connect(session, "create-web-view",
                          G_CALLBACK(+[](WebKitAutomationSession*, gpointer s) -> WebKitWebView* {
-                             return static_cast<GtkPlatform*>(s)->view_;
+                             auto* platform = static_cast<GtkPlatform*>(s);
+                             return platform->windows_.empty() ? nullptr
+                                                               : platform->windows_.front()->view;
                          }),
                          self_pointer);
     }
 
-    GtkWindow* window_ = nullptr;
-    WebKitWebView* view_ = nullptr;
+    UserFolders user_folders_;  // first: before anything asks GLib for a folder
+    GObjectPtr<GApplication> application_;
+    ProfileLock profile_lock_;
     GObjectPtr<WebKitWebContext> context_;
-    WebViewSettings view_settings_;
+    WebContextSettings context_settings_;
+    std::list<std::unique_ptr<MainWindow>> windows_;
+    std::function<void()> open_another_window_;
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> make_gtk_platform() {
+std::unique_ptr<Platform> make_platform() {
     return std::make_unique<GtkPlatform>();
 }
 

@@ -1,4 +1,4 @@
-#include "../platform/thread.hpp"
+#include "../posix_thread.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -8,12 +8,12 @@
 namespace rw2 {
 namespace {
 
-TEST(RunOnThread, RunsTheTaskOnANamedThreadWithTheRequestedStackAndWaits) {
+TEST(RunOnPosixThread, RunsTheTaskOnANamedThreadWithTheRequestedStackAndWaits) {
     constexpr std::size_t kStack = 8 * 1024 * 1024;
     std::thread::id task_thread;
     std::size_t stack_size = 0;
     char name[16] = {};
-    ASSERT_TRUE(run_on_thread(kStack, "rw2-context", [&] {
+    ASSERT_TRUE(run_on_posix_thread(kStack, "rw2-context", [&] {
         task_thread = std::this_thread::get_id();
         pthread_attr_t attributes;
         pthread_getattr_np(pthread_self(), &attributes);
@@ -27,9 +27,9 @@ TEST(RunOnThread, RunsTheTaskOnANamedThreadWithTheRequestedStackAndWaits) {
     EXPECT_STREQ(name, "rw2-context");
 }
 
-TEST(RunOnThread, ReportsAThreadThatCannotBeCreated) {
+TEST(RunOnPosixThread, ReportsAThreadThatCannotBeCreated) {
     bool ran = false;
-    EXPECT_FALSE(run_on_thread(1, "tiny", [&] { ran = true; }));  // below PTHREAD_STACK_MIN
+    EXPECT_FALSE(run_on_posix_thread(1, "tiny", [&] { ran = true; }));  // below PTHREAD_STACK_MIN
     EXPECT_FALSE(ran);
 }
 

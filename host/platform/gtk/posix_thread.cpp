@@ -1,4 +1,4 @@
-#include "../thread.hpp"
+#include "posix_thread.hpp"
 
 #include <pthread.h>
 
@@ -19,7 +19,8 @@ void* trampoline(void* argument) {
 
 }  // namespace
 
-bool run_on_thread(std::size_t stack_size, const char* name, const std::function<void()>& task) {
+bool run_on_posix_thread(std::size_t stack_size, const char* name,
+                         const std::function<void()>& task) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return false;
     ThreadStart start{name, &task};

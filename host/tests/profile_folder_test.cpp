@@ -1,0 +1,67 @@
+#include "profile_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace rw2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFolder : public ::testing::Test {
+   protected:
+    ProfileFolder()
+        : root(fs::temp_directory_path() / ("rw2-profile-" + std::to_string(getpid()))) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~ProfileFolder() override {
+        fs::permissions(root, fs::perms::owner_all);
+        fs::remove_all(root);
+    }
+    void make_file(const fs::path& path) { std::ofstream(path) << "x"; }
+
+    fs::path root;
+};
+
+TEST_F(ProfileFolder, CreatesAMissingFolderWithItsParentsAndLeavesNothingBehind) {
+    const fs::path profile = root / "data" / "share" / "com.nebelfjord.rabenwort2";
+    EXPECT_EQ(prepare_profile_folder(profile), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(profile));
+    EXPECT_TRUE(fs::is_empty(profile));
+    EXPECT_EQ(prepare_profile_folder(profile), std::nullopt);  // and takes it as it is next time
+}
+
+TEST_F(ProfileFolder, NamesWhyAFolderCannotHoldTheProfile) {
+    const struct {
+        const char* name;
+        fs::path blocker;  // made a regular file
+        fs::path profile;
+    } cases[] = {
+        {"the data folder is a file", root / "data", root / "data" / "profile"},
+        {"the profile itself is a file", root / "profile", root / "profile"},
+        {"a file further up", root / "home", root / "home" / "share" / "profile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_file(c.blocker);
+        const auto reason = prepare_profile_folder(c.profile);
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_FALSE(reason->empty());
+        fs::remove(c.blocker);
+    }
+}
+
+TEST_F(ProfileFolder, ReportsAFolderThatCannotBeWritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder; the desktop test covers this";
+    const fs::path profile = root / "profile";
+    fs::create_directory(profile);
+    fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(prepare_profile_folder(profile), "Permission denied");
+    fs::permissions(profile, fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace rw2

@@ -1,0 +1,160 @@
+// Two starts on one profile: the second start is handed to the game that already runs there,
+// which opens a second main window on the same web context, so both windows share one storage
+// and nothing one of them saves is lost. Through the session bus where there is one, through a
+// lock and a socket in the profile folder where there is none. Starts on different profiles
+// never meet, and a test build under WebDriver never hands itself over.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { Desktop, PROGRAM, type RunningGame } from './desktop';
+import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from './processes';
+import { waitForRoute } from './screens';
+import type { WebDriverSession } from './webdriver';
+
+const TITLE = 'Rabenwort 2 – Nebelfjord';
+
+/** How many top-level windows on the display carry the game's title. */
+function gameWindows(display: string): number {
+  const tree = execFileSync('xwininfo', ['-root', '-children'], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+  return tree.split('\n').filter((line) => line.includes(`"${TITLE}"`)).length;
+}
+
+async function windowsOnDisplay(display: string, count: number): Promise<void> {
+  await waitFor(`${count} game windows`, () => (gameWindows(display) === count ? true : undefined), 30_000);
+}
+
+async function exitCode(program: Started, timeoutMs = 30_000): Promise<number | string> {
+  return Promise.race([program.exited, new Promise<string>((done) => setTimeout(() => done('still running'), timeoutMs))]);
+}
+
+/** Files a highscore entry the way the game's record operation does: read, add, write back. */
+async function fileScore(session: WebDriverSession, name: string, score: number): Promise<void> {
+  await session.execute(
+    `const list = JSON.parse(localStorage.getItem('rw2_highscores') ?? '[]');
+    list.push({ name: arguments[0], score: arguments[1], date: '2026-12-15', direction: 'DE→EN', category: 'Alle' });
+    localStorage.setItem('rw2_highscores', JSON.stringify(list));`,
+    name,
+    score,
+  );
+}
+
+async function storedNames(session: WebDriverSession): Promise<string[]> {
+  return session.execute<string[]>("return JSON.parse(localStorage.getItem('rw2_highscores') ?? '[]').map((e) => e.name);");
+}
+
+describe('a second start on the same profile without a session bus', () => {
+  let desktop: Desktop;
+  let game: RunningGame;
+
+  beforeAll(async () => {
+    desktop = await Desktop.open();
+    game = await desktop.launch();
+    await waitForRoute(game.session, 'index');
+  });
+  afterAll(async () => {
+    await desktop?.close();
+  });
+
+  it('ends with 0 and the running game opens a second window on the same storage', async () => {
+    const second = start(PROGRAM, [], desktop.home.env);
+    expect(await exitCode(second), second.output()).toBe(0);
+    await windowsOnDisplay(desktop.display.name, 2);
+    const { session } = game;
+    const handles = await waitFor('the second window for the driver', async () => {
+      const found = await session.windowHandles();
+      return found.length === 2 ? found : undefined;
+    });
+
+    await fileScore(session, 'Anna', 100);
+    await session.switchToWindow(handles[1]!);
+    await waitForRoute(session, 'index');
+    expect(await storedNames(session)).toEqual(['Anna']);
+    await fileScore(session, 'Bert', 100);
+    await session.switchToWindow(handles[0]!);
+    expect(await storedNames(session)).toEqual(['Anna', 'Bert']);
+  });
+
+  it('keeps running when one window closes and ends with 0 when the last one closes', async () => {
+    const { session } = game;
+    const left = await session.closeWindow();
+    expect(left).toHaveLength(1);
+    await windowsOnDisplay(desktop.display.name, 1);
+    expect(game.alive()).toBe(true);
+    await session.switchToWindow(left[0]!);
+    await waitForRoute(session, 'index');
+    expect(await game.quit()).toBe(0);
+  });
+
+  it('finds what both windows saved after a restart', async () => {
+    game = await desktop.launch();
+    expect(await storedNames(game.session)).toEqual(['Anna', 'Bert']);
+  });
+});
+
+describe('starts with a session bus', () => {
+  let display: Display;
+  let bus: Started;
+  let busAddress: string;
+  const homes: Home[] = [];
+  const programs: Started[] = [];
+
+  const launch = (home: Home) => {
+    const program = start(PROGRAM, [], { ...home.env, DBUS_SESSION_BUS_ADDRESS: busAddress });
+    programs.push(program);
+    return program;
+  };
+
+  beforeAll(async () => {
+    display = await startXvfb();
+    const busDir = mkdtempSync(join(tmpdir(), 'rw2-bus-'));
+    busAddress = `unix:path=${join(busDir, 'bus')}`;
+    bus = start('dbus-daemon', ['--session', '--nofork', `--address=${busAddress}`, '--print-address=1'], process.env);
+    await waitFor('the session bus', () => (bus.output().includes(busDir) ? true : undefined));
+    homes.push(makeHome(display, 'rw2-bus-a-'), makeHome(display, 'rw2-bus-b-'));
+  });
+  afterEach(async () => {
+    for (const program of programs.splice(0)) await stopTree(program.pid);
+  });
+  afterAll(async () => {
+    await bus?.stop();
+    await display?.stop();
+    for (const home of homes) await home.remove();
+  });
+
+  it('hands a second start over on the bus, while a start on another profile opens its own game', async () => {
+    const first = launch(homes[0]!);
+    await windowsOnDisplay(display.name, 1);
+    const names = execFileSync(
+      'dbus-send',
+      ['--bus=' + busAddress, '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.ListNames'],
+      { encoding: 'utf8' },
+    );
+    expect(names).toMatch(/"com\.nebelfjord\.rabenwort2\.profile_[0-9a-f]{16}"/);
+
+    const second = launch(homes[0]!);
+    expect(await exitCode(second), second.output()).toBe(0);
+    await windowsOnDisplay(display.name, 2);
+
+    const elsewhere = launch(homes[1]!);
+    await windowsOnDisplay(display.name, 3);
+    expect(elsewhere.child.exitCode).toBeNull();
+    expect(first.child.exitCode).toBeNull();
+  });
+
+  it('never hands a test build under WebDriver over to a game on its profile', async () => {
+    launch(homes[0]!);
+    await windowsOnDisplay(display.name, 1);
+    const dataHome = homes[0]!.env.XDG_DATA_HOME;
+    const desktop = await Desktop.open((home) => ({ ...home.env, XDG_DATA_HOME: dataHome, DBUS_SESSION_BUS_ADDRESS: busAddress }));
+    try {
+      const tested = await desktop.launch();
+      await waitForRoute(tested.session, 'index');
+      expect(await tested.session.windowHandles()).toHaveLength(1);
+      expect(await tested.quit()).toBe(0);
+    } finally {
+      await desktop.close();
+    }
+  });
+});
