@@ -18,7 +18,7 @@ cmake --build --preset automation
 # serves web-dist/ to the Chromium contender, answered by the host's request handler
 bash scripts/build-test-server.sh
 
-npx rolldown bench/measure/main.ts --platform node --format cjs --external playwright-core \
+npx rolldown bench/measure/main.ts --platform node --format cjs --external playwright-core --external webdriver \
   --file build/bench/measure.cjs >/dev/null
 measure=(node build/bench/measure.cjs
   --floor=build/bench/bench/rw2-floor

@@ -15,7 +15,7 @@ const FIND_PLACE = `
   const top = [...document.querySelectorAll('.stack-entry')].pop() ?? document;
   const element = place.css
     ? top.querySelector(place.css)
-    : [...top.querySelectorAll('[role=button]')].find(
+    : [...top.querySelectorAll('button, [role=button]')].find(
         (e) => e.textContent.trim() === place.button || e.getAttribute('aria-label') === place.button);
   if (!element) return null;
   const r = element.getBoundingClientRect();
