@@ -316,8 +316,10 @@ describe('motion', () => {
 
   it('each flame follows its two eased legs and jumps back to its start at each cycle', async () => {
     const page = await openGame();
-    // left 700 ms, middle 600 ms, right 800 ms legs: quarter legs, leg ends, just before and at a new cycle
-    for (const t of [0, 150, 175, 300, 350, 600, 700, 750, 1000, 1190, 1200, 1390, 1400, 1590, 1600, 2450]) {
+    // left 700 ms, middle 600 ms, right 800 ms legs: quarter legs, leg ends, just before and at a new
+    // cycle; a new cycle is read half a millisecond in, since the animation's negative start delay
+    // is a fraction of a millisecond that rounding may put just before the boundary
+    for (const t of [0, 150, 175, 300, 350, 600, 700, 750, 1000, 1190, 1200.5, 1390, 1400.5, 1590, 1600.5, 2450]) {
       const seen = await flamesAt(page, t);
       const wanted = flameValues(t);
       seen.forEach((look, i) => {
