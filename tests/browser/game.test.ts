@@ -2,7 +2,7 @@
 // Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { flameLooks as flameValues } from '../../ui/screens/game/flames/flameEasing';
+import { FLAME_STEP_MS, flameLooks as flameValues } from '../../ui/screens/game/flames/flameEasing';
 import { browserSuite, fixRandom, framesDrawn, screenshot } from './harness';
 
 const suite = browserSuite();
@@ -314,14 +314,16 @@ describe('motion', () => {
     await page.context().close();
   });
 
-  it('each flame follows its two eased legs and jumps back to its start at each cycle', async () => {
+  it('each flame follows its two eased legs, a look held for a step, and jumps back to its start at each cycle', async () => {
     const page = await openGame();
-    // left 700 ms, middle 600 ms, right 800 ms legs: quarter legs, leg ends, just before and at a new
-    // cycle; a new cycle is read half a millisecond in, since the animation's negative start delay
-    // is a fraction of a millisecond that rounding may put just before the boundary
-    for (const t of [0, 150, 175, 300, 350, 600, 700, 750, 1000, 1190, 1200.5, 1390, 1400.5, 1590, 1600.5, 2450]) {
-      const seen = await flamesAt(page, t);
-      const wanted = flameValues(t);
+    // left 700 ms, middle 600 ms, right 800 ms legs: within steps, leg ends, just before and at a
+    // new cycle, and many cycles on; each moment is read half a millisecond in, since
+    // the animation's negative start delay is a fraction of a millisecond that rounding may put
+    // just before a step
+    const times = [0, 150, 199, 300, 350, 600, 700, 750, 1000, 1190, 1200, 1390, 1400, 1590, 1600, 2450, 16_750];
+    for (const t of times) {
+      const seen = await flamesAt(page, t + 0.5);
+      const wanted = flameValues(Math.floor(t / FLAME_STEP_MS) * FLAME_STEP_MS);
       seen.forEach((look, i) => {
         expect(look, `flame ${i} at ${t} ms`).not.toBeNull();
         expect(look!.scale, `flame ${i} scale at ${t} ms`).toBeCloseTo(wanted[i]!.scale, 2);

@@ -1,20 +1,16 @@
+import PAGE_CSS from './page.css?inline';
 import { COLORS, FONTS } from './theme';
 
-// Page-wide rules that inline styles cannot express: the default face, screens filling the
-// space below their header, pressable areas without the native button look, and the focus ring.
-const CSS = `
-html, body { margin: 0; background: ${COLORS.ground}; }
-body { font-family: ${FONTS.system}; font-size: 14px; }
-#root { min-width: 0; }
-.stack-content > * { flex: 1 1 auto; min-height: 0; }
-button.touchable { all: unset; }
-.touchable:focus { outline: none; }
-.touchable:focus-visible { outline: 3px solid ${COLORS.gold}; outline-offset: 2px; box-shadow: 0 0 0 5px rgba(202, 162, 106, 0.35); }
-@media (prefers-reduced-motion: reduce) { .motion { animation: none !important; transition: none !important; } }
-`;
-
+/**
+ * Puts the palette and the system face on the page as custom properties (`--color-ground`,
+ * `--font-system`, …) and adds the page-wide stylesheet, which draws with them; the stylesheet
+ * travels inside the script bundle, so the start page needs no further request.
+ */
 export function installGlobalStyles(): void {
+  const root = document.documentElement.style;
+  for (const [name, value] of Object.entries(COLORS)) root.setProperty(`--color-${name}`, value);
+  root.setProperty('--font-system', FONTS.system);
   const style = document.createElement('style');
-  style.textContent = CSS;
+  style.textContent = PAGE_CSS;
   document.head.appendChild(style);
 }

@@ -6,7 +6,7 @@ import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
 import { HIGHSCORES_NOT_CLEARED, NAME_NOT_SAVED, type Message } from '../../messages/storageMessages';
 import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
-import { PLACEHOLDER_CSS, TextField } from './TextField';
+import { TextField } from './TextField';
 import { WordListsSection } from './wordLists/WordListsSection';
 
 const styles = {
@@ -53,7 +53,6 @@ export default function SettingsScreen() {
 
   return (
     <div class="screen settings" style={styles.screen}>
-      <style>{PLACEHOLDER_CSS}</style>
       <div class="content" style={styles.content}>
         <WoodCard name="card">
           <label class="label" for={fieldId} style={styles.label}>

@@ -18,9 +18,6 @@ export const TEXT_FIELD_STYLE = {
   borderRadius: 10,
 } satisfies JSX.CSSProperties;
 
-// the placeholder colour cannot be set inline
-export const PLACEHOLDER_CSS = `.settings ::placeholder { color: ${COLORS.gold}; opacity: 1; }`;
-
 /** Enter only leaves a single-line field; saving is a button's job. */
 function leaveFieldOnEnter(e: KeyboardEvent): void {
   if (e.key !== 'Enter') return;

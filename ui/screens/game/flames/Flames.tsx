@@ -11,6 +11,10 @@ const flameStyle = {
   transformOrigin: 'center',
 } as const;
 
+/** Runs flame `index`'s cycle as if it had started `elapsed` ms ago. */
+const flameAnimation = (index: number, cycleMs: number, elapsed: number) =>
+  `${flameAnimationName(index)} ${cycleMs}ms ${-(elapsed % cycleMs)}ms infinite`;
+
 function usePageVisible(): boolean {
   const [visible, setVisible] = useState(() => document.visibilityState !== 'hidden');
   useEffect(() => {
@@ -23,9 +27,10 @@ function usePageVisible(): boolean {
 
 /**
  * Three flickering flames, animated by the web view itself (CSS keyframes, no script per
- * frame). They stop while the screen is covered or the window hidden and go on in step with
- * the time since they first showed. Reduced motion (the page-wide `motion` rule) holds them at
- * their start looks.
+ * frame), changing ten times a second: each display frame would cost the web view a repaint,
+ * and the screen sits in front of a thinking player for minutes. They stop while the screen is
+ * covered or the window hidden and go on in step with the time since they first showed.
+ * Reduced motion (the page-wide `motion` rule) holds them at their start looks.
  */
 export function Flames() {
   const shown = useScreenActive();
@@ -38,23 +43,20 @@ export function Flames() {
   return (
     <div class="flames" aria-hidden="true" style={{ display: 'flex', flexDirection: 'row', justifyContent: 'center', marginTop: 6 }}>
       <style>{KEYFRAMES}</style>
-      {FLAMES.map((flame, i) => {
-        const cycle = 2 * flame.legMs;
-        return (
-          <span
-            key={i}
-            class="flame motion"
-            style={{
-              ...flameStyle,
-              transform: `scale(${initial[i]!.scale})`,
-              opacity: initial[i]!.opacity,
-              animation: running ? `${flameAnimationName(i)} ${cycle}ms ${-(elapsed % cycle)}ms infinite` : 'none',
-            }}
-          >
-            🔥
-          </span>
-        );
-      })}
+      {FLAMES.map((flame, i) => (
+        <span
+          key={i}
+          class="flame motion"
+          style={{
+            ...flameStyle,
+            transform: `scale(${initial[i]!.scale})`,
+            opacity: initial[i]!.opacity,
+            animation: running ? flameAnimation(i, 2 * flame.legMs, elapsed) : 'none',
+          }}
+        >
+          🔥
+        </span>
+      ))}
     </div>
   );
 }

@@ -39,35 +39,27 @@ export function flameLooks(elapsedMs: number): FlameLook[] {
   }));
 }
 
-/** The quadratic ease-in-out as a CSS easing function: the curve sampled every `step` of a leg. */
-export function easeInOutQuadCss(step = 0.05): string {
-  const stops: string[] = [];
-  for (let i = 0; i * step <= 1 + 1e-9; i++) {
-    const p = Math.min(1, i * step);
-    stops.push(`${+easeInOutQuad(p).toFixed(5)} ${+(p * 100).toFixed(3)}%`);
-  }
-  return `linear(${stops.join(', ')})`;
-}
-
-const QUAD_BEZIER = 'cubic-bezier(0.455, 0.03, 0.515, 0.955)';
+/** How long each look of the flames is held: every cycle is a whole number of these steps. */
+export const FLAME_STEP_MS = 100;
 
 /** The keyframe name of flame `index`. */
 export const flameAnimationName = (index: number) => `rw2-flame-${index}`;
 
 /**
- * Each flame's cycle as CSS keyframes: start → target and target → 1, each leg on the
- * quadratic ease-in-out; the animation's next iteration jumps back to the start values.
+ * Each flame's cycle as CSS keyframes, sampled from its eased legs every `stepMs` and held until
+ * the next sample. All three cycles are whole numbers of steps and start together, so the
+ * flames change on one beat and the web view repaints ten times a second instead of on every
+ * display frame.
  */
-export function flameKeyframes(easing = easeInOutQuadCss()): string {
-  // a web view without linear() easing keeps the close cubic Bézier before it
-  const timing = `animation-timing-function: ${QUAD_BEZIER}; animation-timing-function: ${easing};`;
+export function flameKeyframes(stepMs = FLAME_STEP_MS): string {
   return FLAMES.map((f, i) => {
-    const at = (scale: number, opacity: number) => `transform: scale(${scale}); opacity: ${opacity};`;
-    return (
-      `@keyframes ${flameAnimationName(i)} {` +
-      ` 0% { ${at(f.scale[0], f.opacity[0])} ${timing} }` +
-      ` 50% { ${at(f.scale[1], f.opacity[1])} ${timing} }` +
-      ` 100% { ${at(1, 1)} } }`
-    );
+    const steps = Math.round((2 * f.legMs) / stepMs);
+    const frames: string[] = [];
+    for (let k = 0; k <= steps; k++) {
+      const look = flameLooks(k * stepMs)[i]!;
+      const at = +((100 * k) / steps).toFixed(4);
+      frames.push(`${at}% { transform: scale(${+look.scale.toFixed(4)}); opacity: ${+look.opacity.toFixed(4)}; animation-timing-function: step-end; }`);
+    }
+    return `@keyframes ${flameAnimationName(i)} { ${frames.join(' ')} }`;
   }).join('\n');
 }
