@@ -2,7 +2,7 @@
 // Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { FLAME_STEP_MS, flameLooks as flameValues } from '../../ui/screens/game/flames/flameEasing';
+import { FLAME_STEP_MS, FLAMES, flameLooks as flameValues } from '../../ui/screens/game/flames/flameEasing';
 import { browserSuite, fixRandom, framesDrawn, screenshot } from './harness';
 
 const suite = browserSuite();
@@ -12,15 +12,18 @@ const GAME = '.stack-entry[data-route="game"]';
 interface Opening {
   settings?: object;
   reducedMotion?: boolean;
+  /** the page's time under the test's control (it runs on until paused) */
+  clock?: boolean;
 }
 
 /** A fresh profile on the game screen, with every key press's default-action state recorded. */
-async function openGame({ settings, reducedMotion = false }: Opening = {}): Promise<Page> {
+async function openGame({ settings, reducedMotion = false, clock = false }: Opening = {}): Promise<Page> {
   const context = await suite.browser.newContext({
     viewport: { width: 900, height: 600 },
     reducedMotion: reducedMotion ? 'reduce' : 'no-preference',
   });
   const page = await context.newPage();
+  if (clock) await page.clock.install({ time: 0 });
   await fixRandom(page, [0]);
   await page.addInitScript(() => {
     const w = window as unknown as { plays: object[]; keys: KeyboardEvent[]; audioElements: number };
@@ -287,25 +290,40 @@ describe('ending a game', () => {
 });
 
 describe('motion', () => {
-  // the looks as drawn, whether a script or a style animation moves the flames
+  // the looks as drawn
   const flameLooks = (page: Page) =>
     page.locator(`${GAME} .flame`).evaluateAll((flames) => flames.map((f) => `${getComputedStyle(f).transform} ${getComputedStyle(f).opacity}`));
 
-  /** Each flame's scale and opacity at `t` ms into its animation, or null without one. */
-  const flamesAt = (page: Page, t: number) =>
-    page.locator(`${GAME} .flame`).evaluateAll(
-      (flames, t) =>
-        flames.map((f) => {
-          const [animation] = f.getAnimations();
-          if (!animation) return null;
-          animation.pause();
-          // the start delay is negative once the flames have run for a while
-          animation.currentTime = t + Number(animation.effect!.getTiming().delay);
-          const style = getComputedStyle(f);
-          return { scale: new DOMMatrix(style.transform).a, opacity: Number(style.opacity) };
-        }),
-      t,
+  const flameNumbers = (page: Page) =>
+    page.locator(`${GAME} .flame`).evaluateAll((flames) =>
+      flames.map((f) => ({ scale: new DOMMatrix(getComputedStyle(f).transform).a, opacity: Number(getComputedStyle(f).opacity) })),
     );
+
+  // the looks repeat once every flame's cycle (1.4, 1.2 and 1.6 s) and the beat line up again
+  const gcd = (a: number, b: number): number => (b === 0 ? a : gcd(b, a % b));
+  const lcm = (a: number, b: number) => (a * b) / gcd(a, b);
+  const BEATS_IN_ALL_CYCLES = FLAMES.reduce((beats, f) => lcm(beats, lcm(2 * f.legMs, FLAME_STEP_MS) / FLAME_STEP_MS), 1);
+
+  /**
+   * Watches `beats` beats on the paused clock and returns the beat, counted from the moment the
+   * flames first showed, at which the watch began: the one whose eased looks match every look
+   * seen, for all three flames. Throws unless exactly one beat fits.
+   */
+  async function beatOnScreen(page: Page, beats: number): Promise<number> {
+    const seen: { scale: number; opacity: number }[][] = [];
+    for (let j = 0; j < beats; j++) {
+      seen.push(await flameNumbers(page));
+      await page.clock.runFor(FLAME_STEP_MS);
+    }
+    const fits = (start: number) =>
+      seen.every((looks, j) => {
+        const wanted = flameValues((start + j) * FLAME_STEP_MS);
+        return looks.every((look, i) => Math.abs(look.scale - wanted[i]!.scale) < 0.005 && Math.abs(look.opacity - wanted[i]!.opacity) < 0.005);
+      });
+    const starts = [...Array(BEATS_IN_ALL_CYCLES).keys()].filter(fits);
+    expect(starts, 'beats whose looks match what was seen').toHaveLength(1);
+    return starts[0]!;
+  }
 
   it('the flames flicker from frame to frame', async () => {
     const page = await openGame();
@@ -314,34 +332,36 @@ describe('motion', () => {
     await page.context().close();
   });
 
-  it('each flame follows its two eased legs, a look held for a step, and jumps back to its start at each cycle', async () => {
-    const page = await openGame();
-    // left 700 ms, middle 600 ms, right 800 ms legs: within steps, leg ends, just before and at a
-    // new cycle, and many cycles on; each moment is read half a millisecond in, since
-    // the animation's negative start delay is a fraction of a millisecond that rounding may put
-    // just before a step
-    const times = [0, 150, 199, 300, 350, 600, 700, 750, 1000, 1190, 1200, 1390, 1400, 1590, 1600, 2450, 16_750];
-    for (const t of times) {
-      const seen = await flamesAt(page, t + 0.5);
-      const wanted = flameValues(Math.floor(t / FLAME_STEP_MS) * FLAME_STEP_MS);
-      seen.forEach((look, i) => {
-        expect(look, `flame ${i} at ${t} ms`).not.toBeNull();
-        expect(look!.scale, `flame ${i} scale at ${t} ms`).toBeCloseTo(wanted[i]!.scale, 2);
-        expect(look!.opacity, `flame ${i} opacity at ${t} ms`).toBeCloseTo(wanted[i]!.opacity, 2);
-      });
+  it('each flame follows its two eased legs and jumps back to its start at each cycle, one look per beat for all three', async () => {
+    const page = await openGame({ clock: true });
+    await page.clock.pauseAt(60_000);
+    // 24 beats (3 s) span two cycles of every flame, with its leg ends and its jumps back
+    await beatOnScreen(page, 24);
+    // read every 10 ms through one beat, the looks change once at most
+    const looks = new Set<string>();
+    for (let t = 0; t < FLAME_STEP_MS; t += 10) {
+      looks.add(JSON.stringify(await flameLooks(page)));
+      await page.clock.runFor(10);
     }
+    expect(looks.size).toBeLessThanOrEqual(2);
     await page.context().close();
   });
 
-  it('the flames stop while the highscores screen covers the game and go on when it is back', async () => {
-    const page = await openGame();
-    expect((await flamesAt(page, 0)).every((look) => look !== null)).toBe(true);
+  it('the flames stop while the highscores screen covers the game and go on in step with the time since they first showed', async () => {
+    const page = await openGame({ clock: true });
+    await page.clock.pauseAt(60_000);
+    const before = await beatOnScreen(page, 24);
     await page.click(`${GAME} .rune-button:has-text("Spiel beenden")`);
     await page.locator('.stack-entry[data-route="highscore"]').waitFor();
-    expect(await page.locator(`${GAME} .flame`).evaluateAll((flames) => flames.flatMap((f) => f.getAnimations()).length)).toBe(0);
+    await page.clock.runFor(1_000);
+    const covered = await flameLooks(page);
+    await page.clock.runFor(3_000);
+    expect(await flameLooks(page)).toEqual(covered);
     await page.locator('.stack-entry[data-route="highscore"] .header-back').click();
+    await page.clock.runFor(1_000);
     await page.locator(`${GAME}:visible`).waitFor();
-    expect((await flamesAt(page, 0)).every((look) => look !== null)).toBe(true);
+    // 24 beats watched, then 4 s covered and 1 s to come back
+    expect(await beatOnScreen(page, 24)).toBe((before + 24 + 5_000 / FLAME_STEP_MS) % BEATS_IN_ALL_CYCLES);
     await page.context().close();
   });
 

@@ -71,7 +71,7 @@ describe('licence-and-credits page', () => {
     expect(paragraphs[0]).toEqual({ lines: 5, bold: 5 });
     expect(paragraphs[1]).toEqual({ lines: 9, bold: 9 });
     const credits = (await page.locator('.scroll p.p').nth(2).textContent())!;
-    for (const part of ['Preact', 'Vite', 'TypeScript', 'WebKitGTK', 'GLib', 'Brotli', 'Noto Sans Runic']) {
+    for (const part of ['Preact', 'Papa Parse', 'Vite', 'TypeScript', 'WebKitGTK', 'GLib', 'Brotli', 'Noto Sans Runic']) {
       expect(credits).toContain(part);
     }
     await screenshot(page, 'legal-lizense');

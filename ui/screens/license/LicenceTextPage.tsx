@@ -48,17 +48,29 @@ function Link({ onPress, children }: { onPress: () => void; children: ComponentC
 // the link takes only its text's width, so the hand shows over the word alone
 const ownWidth = { width: 'fit-content', marginLeft: 'auto', marginRight: 'auto' } as const;
 
-/** Lines of a paragraph, each opened by a bold lead-in and closed by a line break. */
-function LeadLines({ lines }: { lines: ReadonlyArray<readonly [lead: string, text: string]> }) {
+/**
+ * Lines of a paragraph, each opened by its marker ("• " unless given) and a bold lead-in and
+ * closed by a line break; `children` follow the last line.
+ */
+function LeadLines({
+  lines,
+  marker = () => '• ',
+  children,
+}: {
+  lines: ReadonlyArray<readonly [lead: string, text: string]>;
+  marker?: (index: number) => string;
+  children?: ComponentChildren;
+}) {
   return (
     <p class="p" style={styles.p}>
-      {lines.map(([lead, text]) => (
+      {lines.map(([lead, text], i) => (
         <>
-          {'• '}
+          {marker(i)}
           <Strong>{lead}</Strong> {text}
           <br />
         </>
       ))}
+      {children}
     </p>
   );
 }
@@ -97,6 +109,7 @@ const CLAUSES = [
 
 const CREDITS = [
   ['Preact', '– MIT-Lizenz (die Oberfläche)'],
+  ['Papa Parse', '– MIT-Lizenz (Lesen eigener Wortlisten)'],
   ['Vite', '– MIT-Lizenz (Build-Werkzeug)'],
   ['TypeScript', '– Apache License 2.0 (Build-Werkzeug)'],
   ['GTK 3 und WebKitGTK', '– LGPL 2.1 oder neuer (Fenster und Web-Ansicht)'],
@@ -123,25 +136,10 @@ export default function LicenceTextPage() {
           <LeadLines lines={SUMMARY} />
 
           <Heading level={2}>Endnutzer-Lizenzvereinbarung (EULA)</Heading>
-          <p class="p" style={styles.p}>
-            {CLAUSES.map(([title, text], i) => (
-              <>
-                {`${i + 1}. `}
-                <Strong>{title}</Strong> {text}
-                <br />
-              </>
-            ))}
-          </p>
+          <LeadLines lines={CLAUSES} marker={(i) => `${i + 1}. `} />
 
           <Heading level={2}>Drittanbieter-Lizenzen / Credits</Heading>
-          <p class="p" style={styles.p}>
-            {CREDITS.map(([name, licence]) => (
-              <>
-                {'• '}
-                <Strong>{name}</Strong> {licence}
-                <br />
-              </>
-            ))}
+          <LeadLines lines={CREDITS}>
             {'• '}
             <span class="mono" style={styles.mono}>
               Eigene Assets
@@ -150,7 +148,7 @@ export default function LicenceTextPage() {
             <br />
             {'• '}Weitere Schriften, Sounds oder Icons? Bitte hier mit Name und Lizenz ergänzen.
             <br />
-          </p>
+          </LeadLines>
 
           <Heading level={2}>Datenschutz (Kurz)</Heading>
           <p class="p" style={styles.p}>

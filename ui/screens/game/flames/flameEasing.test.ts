@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cycleValue, easeInOutQuad, FLAME_STEP_MS, FLAMES, flameLooks } from './flameEasing';
+import { cycleValue, easeInOutQuad, flameLooks } from './flameEasing';
 
 describe('easeInOutQuad', () => {
   it.each([
@@ -52,7 +52,4 @@ describe('flame cycle', () => {
     expect(right.scale).toBeCloseTo(1.175, 12);
   });
 
-  it('makes every cycle a whole number of steps, so the three flames change on one beat', () => {
-    for (const flame of FLAMES) expect((2 * flame.legMs) % FLAME_STEP_MS).toBe(0);
-  });
 });

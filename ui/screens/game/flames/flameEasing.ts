@@ -39,27 +39,9 @@ export function flameLooks(elapsedMs: number): FlameLook[] {
   }));
 }
 
-/** How long each look of the flames is held: every cycle is a whole number of these steps. */
-export const FLAME_STEP_MS = 100;
-
-/** The keyframe name of flame `index`. */
-export const flameAnimationName = (index: number) => `rw2-flame-${index}`;
-
 /**
- * Each flame's cycle as CSS keyframes, sampled from its eased legs every `stepMs` and held until
- * the next sample. All three cycles are whole numbers of steps and start together, so the
- * flames change on one beat and the web view repaints ten times a second instead of on every
- * display frame.
+ * How long each look of the flames is held: eight looks a second, each the eased value at its
+ * moment, which still reads as a flicker while the web view repaints eight times a second
+ * instead of sixty.
  */
-export function flameKeyframes(stepMs = FLAME_STEP_MS): string {
-  return FLAMES.map((f, i) => {
-    const steps = Math.round((2 * f.legMs) / stepMs);
-    const frames: string[] = [];
-    for (let k = 0; k <= steps; k++) {
-      const look = flameLooks(k * stepMs)[i]!;
-      const at = +((100 * k) / steps).toFixed(4);
-      frames.push(`${at}% { transform: scale(${+look.scale.toFixed(4)}); opacity: ${+look.opacity.toFixed(4)}; animation-timing-function: step-end; }`);
-    }
-    return `@keyframes ${flameAnimationName(i)} { ${frames.join(' ')} }`;
-  }).join('\n');
-}
+export const FLAME_STEP_MS = 125;
