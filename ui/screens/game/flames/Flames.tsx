@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useScreenActive } from '../../../navigation/NavigationContext';
 import { FLAME_STEP_MS, FLAMES, flameLooks } from './flameEasing';
 
@@ -31,27 +31,37 @@ function usePageVisible(): boolean {
   return visible;
 }
 
+/** Puts each flame's look at `elapsedMs` on its element. */
+function showLooks(flames: HTMLElement | null, elapsedMs: number): void {
+  if (!flames) return;
+  const looks = flameLooks(elapsedMs);
+  [...flames.children].forEach((flame, i) => {
+    const { style } = flame as HTMLElement;
+    style.transform = `scale(${looks[i]!.scale})`;
+    style.opacity = String(looks[i]!.opacity);
+  });
+}
+
 /**
- * Milliseconds since the flames first showed, advanced on a beat of `FLAME_STEP_MS` while
- * `running`: one timer and one repaint per beat for all three flames, where following every
- * display frame would keep the web view repainting for as long as a player thinks.
+ * Advances the flames inside `flames` on a beat of `FLAME_STEP_MS` while `running`, from the
+ * time since they first showed: one timer and one repaint per beat for all three flames,
+ * where following every display frame would keep the web view repainting for as long as a
+ * player thinks. The looks go straight onto the elements, so a beat leaves no garbage.
  */
-function useFlameClock(running: boolean): number {
+function useFlameBeat(flames: { current: HTMLElement | null }, running: boolean): void {
   const startedAt = useMemo(() => performance.now(), []);
-  const [beat, setBeat] = useState(0);
   useEffect(() => {
     if (!running) return;
     let timer = 0;
     const tick = () => {
       const elapsed = performance.now() - startedAt;
-      const current = Math.floor(elapsed / FLAME_STEP_MS);
-      setBeat(current);
-      timer = window.setTimeout(tick, (current + 1) * FLAME_STEP_MS - elapsed);
+      const beat = Math.floor(elapsed / FLAME_STEP_MS);
+      showLooks(flames.current, beat * FLAME_STEP_MS);
+      timer = window.setTimeout(tick, (beat + 1) * FLAME_STEP_MS - elapsed);
     };
     tick();
     return () => window.clearTimeout(timer);
-  }, [running, startedAt]);
-  return beat * FLAME_STEP_MS;
+  }, [running, startedAt, flames]);
 }
 
 /**
@@ -63,12 +73,18 @@ export function Flames() {
   const shown = useScreenActive();
   const visible = usePageVisible();
   const still = useMediaQuery('(prefers-reduced-motion: reduce)');
-  const elapsed = useFlameClock(shown && visible && !still);
-  const looks = flameLooks(still ? 0 : elapsed);
+  const flames = useRef<HTMLDivElement>(null);
+  useFlameBeat(flames, shown && visible && !still);
+  useEffect(() => {
+    if (still) showLooks(flames.current, 0);
+  }, [still]);
+  // rendered with the start looks, which never change, so a redraw of the card leaves the
+  // looks the beat has put on the elements alone
+  const start = flameLooks(0);
   return (
-    <div class="flames" aria-hidden="true" style={{ display: 'flex', flexDirection: 'row', justifyContent: 'center', marginTop: 6 }}>
+    <div ref={flames} class="flames" aria-hidden="true" style={{ display: 'flex', flexDirection: 'row', justifyContent: 'center', marginTop: 6 }}>
       {FLAMES.map((_, i) => (
-        <span key={i} class="flame" style={{ ...flameStyle, transform: `scale(${looks[i]!.scale})`, opacity: looks[i]!.opacity }}>
+        <span key={i} class="flame" style={{ ...flameStyle, transform: `scale(${start[i]!.scale})`, opacity: start[i]!.opacity }}>
           🔥
         </span>
       ))}
