@@ -3,7 +3,7 @@ import { createGame, endGame, failLimit, guessLetter, maskedWord, startRound, ta
 import { setRandomSource } from './random';
 import { drawFor, fixDraws, startOn } from './testkit';
 import type { Cue, GameSettings, GameState, Outcome } from './types';
-import { DEFAULT_SETTINGS } from './settings';
+import { DEFAULT_SETTINGS } from './gameChoices';
 
 afterEach(() => setRandomSource());
 

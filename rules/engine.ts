@@ -2,7 +2,7 @@
 import { LETTERS, toUpper } from './letters';
 import { randomIndex } from './random';
 import type { Cue, GameSettings, GameState, HighscoreEntry, RoundState } from './types';
-import { DEFAULT_SETTINGS } from './settings';
+import { DEFAULT_SETTINGS } from './gameChoices';
 import { ALL_CATEGORIES_CHOICE, getRandomPair } from './vocabulary';
 
 const WIN_POINTS = 100;

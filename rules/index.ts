@@ -1,6 +1,6 @@
 // The rules of the game: vocabulary, letters, random source and round engine.
 export * from './types';
-export { DEFAULT_SETTINGS, MAX_FAILS_CHOICES, withOfferedChoices } from './settings';
+export { DEFAULT_SETTINGS, MAX_FAILS_CHOICES, withOfferedChoices } from './gameChoices';
 export { listNameProblem, normalizeListName, playableLists, saveProblem, storedForm, withList, WORD_LIST_LIMITS } from './wordLists';
 export { decodeWordListFile, readWordListText, type RejectedLine, type WordListReading } from './wordListText';
 export { WORDS } from './words';

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { DEFAULT_SETTINGS } from '../rules/settings';
+import { DEFAULT_SETTINGS } from '../rules/gameChoices';
 import type { GameSettings, HighscoreEntry } from '../rules/types';
 import {
   clearHighscores,

@@ -1,7 +1,7 @@
 // The third record: the player's own word lists, beside the settings and the highscores.
 import type { WordList } from '../rules/types';
 import { playableLists, saveProblem, storedForm, withList } from '../rules/wordLists';
-import { parse, readText } from './records';
+import { parse, readText } from './jsonText';
 import { getStore, inSequence, type KeyValueStore } from './store';
 
 export const WORDLISTS_KEY = 'rw2_wordlists';

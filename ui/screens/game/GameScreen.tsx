@@ -6,7 +6,7 @@ import { GameController } from './GameController';
 import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
 import { ResultOverlay } from './ResultOverlay';
-import { SettingsCard } from './SettingsCard';
+import { GameChoicesCard } from './GameChoicesCard';
 import { useAnswerInView } from './useAnswerInView';
 import { useGameKeys } from './useGameKeys';
 import { MessageBox } from '../../components/MessageBox';
@@ -60,7 +60,7 @@ export default function GameScreen() {
   return (
     <div ref={screen} class="screen game" style={styles.screen}>
       <div class="content" style={styles.content}>
-        <SettingsCard
+        <GameChoicesCard
           settings={state.settings}
           ownCategories={game.ownCategories}
           soundOn={game.soundOn}

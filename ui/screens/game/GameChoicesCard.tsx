@@ -65,7 +65,7 @@ function SelectorRow({ label, children, oneLine = false }: { label: string; chil
   );
 }
 
-export interface SettingsCardProps {
+export interface GameChoicesCardProps {
   settings: GameSettings;
   /** names of the player's own word lists, offered after the built-in categories */
   ownCategories?: readonly string[];
@@ -75,7 +75,7 @@ export interface SettingsCardProps {
 }
 
 /** Direction, category and the maximum of mistakes, each a row of choices, and the sound switch. */
-export function SettingsCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: SettingsCardProps) {
+export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: GameChoicesCardProps) {
   return (
     <div class="settingsBlock" style={styles.settingsBlock}>
       <WoodCard name="card settingsCard">
