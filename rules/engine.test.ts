@@ -184,6 +184,7 @@ describe('startRound', () => {
       guessed: [],
       fails: 0,
       outcome: null,
+      origin: { source: 'Kleidung', de: 'Mantel', en: 'coat' },
     });
   });
 

@@ -1,9 +1,9 @@
 // The round engine: starting rounds, guesses, hints, scoring and the highscore entry of a game.
 import { LETTERS, toUpper } from './letters';
 import { randomIndex } from './random';
-import type { Cue, GameSettings, GameState, HighscoreEntry, RoundState } from './types';
+import type { Cue, GameSettings, GameState, HighscoreEntry, PairOrigin, RoundState } from './types';
 import { DEFAULT_SETTINGS } from './gameChoices';
-import { ALL_CATEGORIES_CHOICE, getRandomPair } from './vocabulary';
+import { ALL_CATEGORIES_CHOICE, drawEntry, orient } from './vocabulary';
 
 const WIN_POINTS = 100;
 const LOSS_POINTS = 500;
@@ -28,8 +28,13 @@ export function createGame(settings: GameSettings = DEFAULT_SETTINGS): GameState
 
 /** Replaces the round by a new draw for the game's settings; the score stays. */
 export function startRound(state: GameState): void {
-  const { category, direction } = state.settings;
-  const pair = getRandomPair(category === ALL_CATEGORIES_CHOICE ? undefined : category, direction, state.ownLists);
+  const { category } = state.settings;
+  startRoundOn(state, drawEntry(category === ALL_CATEGORIES_CHOICE ? undefined : category, state.ownLists));
+}
+
+/** Replaces the round by one on the given pair (none: the empty "—" round); the score stays. */
+export function startRoundOn(state: GameState, origin: PairOrigin | undefined): void {
+  const pair = orient(origin, state.settings.direction);
   const upperAnswer = toUpper(pair.answer);
   state.round = {
     prompt: pair.prompt,
@@ -41,6 +46,7 @@ export function startRound(state: GameState): void {
     fails: 0,
     outcome: null,
   };
+  if (origin) state.round.origin = origin;
 }
 
 /** Guesses one letter (either case); anything that does not apply is ignored without a cue. */

@@ -8,11 +8,26 @@ export { ALL_CATEGORIES, ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices,
 export { KEYBOARD_ROWS, LETTERS, toUpper } from './letters';
 export { setRandomSource } from './random';
 export {
+  afterRound,
+  duePairs,
+  isLearned,
+  LEARNED_STABILITY_DAYS,
+  nextDue,
+  playablePairs,
+  PROGRESS_LIMITS,
+  ratingOf,
+  REVIEW_CATEGORY,
+  type PairMemory,
+  type RoundRating,
+} from './progress';
+export { MOST_MISSED_COUNT, progressOverview, type CategoryProgress, type MissedPair, type ProgressOverview } from './progressOverview';
+export {
   createGame,
   endGame,
   failLimit,
   guessLetter,
   maskedWord,
   startRound,
+  startRoundOn,
   takeHint,
 } from './engine';

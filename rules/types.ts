@@ -19,6 +19,11 @@ export interface WordList {
   readonly pairs: readonly VocabularyPair[];
 }
 
+/** Where a pair comes from: its built-in category or its own list, and its two sides. */
+export interface PairOrigin extends VocabularyPair {
+  readonly source: string;
+}
+
 /** A drawn pair: the text shown and the text to guess. */
 export interface WordPair {
   prompt: string;
@@ -51,6 +56,8 @@ export interface RoundState {
   guessed: string[];
   fails: number;
   outcome: Outcome | null;
+  /** the pair the round asks for, where it has one */
+  origin?: PairOrigin;
 }
 
 export interface GameState {

@@ -1,7 +1,7 @@
 // Directions, category choices and the draw of a random pair from the table.
 import { germanOrder } from './germanOrder';
 import { randomIndex } from './random';
-import type { Direction, VocabularyPair, WordList, WordPair } from './types';
+import type { Direction, PairOrigin, VocabularyPair, WordEntry, WordList, WordPair } from './types';
 import { WORDS } from './words';
 
 /** The choice that stands for every category; no entry of the table carries it. */
@@ -29,16 +29,28 @@ function poolOf(category: string | undefined, ownLists: readonly WordList[]): re
 }
 
 /**
- * Draws one entry of the category (all entries for "Alle", an empty or missing
- * category; the pairs of the own list of that name) and orients it: "DE→EN" asks for
- * the English side, anything else for the German side. A category that neither the
- * table nor an own list holds gives "—" for both texts.
+ * Draws one entry of the category (all entries for "Alle", an empty or missing category; the
+ * pairs of the own list of that name), with the category or list it belongs to; undefined
+ * when neither the table nor an own list holds the category.
  */
-export function getRandomPair(category?: string, direction?: string, ownLists: readonly WordList[] = []): WordPair {
+export function drawEntry(category?: string, ownLists: readonly WordList[] = []): PairOrigin | undefined {
   const pool = poolOf(category, ownLists);
   // Always consume one draw, whether or not the pool has entries.
-  const index = randomIndex(Math.max(1, pool.length));
-  const entry = pool[index];
+  const entry = pool[randomIndex(Math.max(1, pool.length))];
+  if (!entry) return undefined;
+  return { source: 'cat' in entry ? (entry as WordEntry).cat : category!, de: entry.de, en: entry.en };
+}
+
+/** The pair as asked: "DE→EN" asks for the English side, anything else for the German side. */
+export function orient(entry: VocabularyPair | undefined, direction?: string): WordPair {
   if (!entry) return { prompt: EMPTY_POOL_TEXT, answer: EMPTY_POOL_TEXT };
   return direction === 'DE→EN' ? { prompt: entry.de, answer: entry.en } : { prompt: entry.en, answer: entry.de };
+}
+
+/**
+ * Draws one entry of the category and orients it. A category that neither the table nor an
+ * own list holds gives "—" for both texts.
+ */
+export function getRandomPair(category?: string, direction?: string, ownLists: readonly WordList[] = []): WordPair {
+  return orient(drawEntry(category, ownLists), direction);
 }

@@ -3,6 +3,7 @@
 import { germanOrder } from './germanOrder';
 import { isObject } from './jsonValue';
 import { LETTERS, toUpper } from './letters';
+import { REVIEW_CATEGORY } from './progress';
 import type { VocabularyPair, WordList } from './types';
 import { categoryChoices } from './vocabulary';
 
@@ -92,7 +93,7 @@ export function listNameProblem(name: string, saved: readonly string[]): string 
     return `Der Name ist zu lang: höchstens ${WORD_LIST_LIMITS.nameLength} Zeichen.`;
   }
   if (UNREADABLE.test(name)) return 'Der Name enthält ein unsichtbares oder unlesbares Zeichen.';
-  const builtIn = categoryChoices.find((choice) => sameName(choice, name));
+  const builtIn = [...categoryChoices, REVIEW_CATEGORY].find((choice) => sameName(choice, name));
   if (builtIn !== undefined) {
     return `„${builtIn}“ ist schon eine eingebaute Kategorie des Spiels. Bitte wähle einen anderen Namen.`;
   }

@@ -2,6 +2,7 @@
 import type { WordList } from '../rules/types';
 import { playableLists, saveProblem, storedForm, withList } from '../rules/wordLists';
 import { parse, readText } from './jsonText';
+import { forgetListSteps } from './progressRecord';
 import { getStore, inSequence, type KeyValueStore } from './store';
 
 export const WORDLISTS_KEY = 'rw2_wordlists';
@@ -39,12 +40,13 @@ export function saveWordList(list: WordList): Promise<SaveOutcome> {
   });
 }
 
-/** Removes the list of that name; the other lists, the settings and the highscores stay. */
+/** Removes the list of that name and what was learned of it; the other lists, the settings and the highscores stay. */
 export function deleteWordList(name: string): Promise<void> {
   return inSequence(async () => {
     const store = getStore();
     const saved = await readWordLists(store);
     if (!saved.some((list) => list.name === name)) return;
+    await forgetListSteps(store, name);
     await writeWordLists(store, saved.filter((list) => list.name !== name));
   });
 }

@@ -1,0 +1,112 @@
+// The fourth record: what the game remembers of every pair played, beside the settings, the
+// highscores and the own word lists, which it never touches.
+import { afterRound, ALL_DIRECTIONS, PROGRESS_LIMITS, type Direction, type PairMemory, type PairOrigin, type RoundRating } from '../rules';
+import { isObject } from '../rules/jsonValue';
+import { parse, readText } from './jsonText';
+import { getStore, inSequence, type KeyValueStore } from './store';
+
+export const PROGRESS_KEY = 'rw2_progress';
+export const PROGRESS_VERSION = 1;
+
+// One memory as a compact array: source, German, English, direction (0 "DE→EN", 1 "EN→DE"),
+// due, stability, difficulty, elapsed days, scheduled days, repetitions, lapses, state, last
+// review, misses; times in whole seconds since the epoch.
+type StoredMemory = [string, string, string, number, number, number, number, number, number, number, number, number, number, number];
+
+function storedMemory(memory: PairMemory): StoredMemory {
+  return [
+    memory.source,
+    memory.de,
+    memory.en,
+    ALL_DIRECTIONS.indexOf(memory.direction),
+    Math.round(memory.due / 1000),
+    memory.stability,
+    memory.difficulty,
+    memory.elapsedDays,
+    memory.scheduledDays,
+    memory.reps,
+    memory.lapses,
+    memory.state,
+    Math.round(memory.lastReview / 1000),
+    memory.misses,
+  ];
+}
+
+const isCount = (value: unknown): value is number => Number.isInteger(value) && (value as number) >= 0;
+const isMeasure = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value) && value >= 0;
+
+function memoryOf(value: unknown): PairMemory | null {
+  if (!Array.isArray(value) || value.length !== 14) return null;
+  const [source, de, en, direction, due, stability, difficulty, elapsedDays, scheduledDays, reps, lapses, state, lastReview, misses] =
+    value as unknown[];
+  if (typeof source !== 'string' || typeof de !== 'string' || typeof en !== 'string') return null;
+  const counts = [direction, due, elapsedDays, scheduledDays, reps, lapses, state, lastReview, misses];
+  if (!counts.every(isCount) || !isMeasure(stability) || !isMeasure(difficulty)) return null;
+  const towards = ALL_DIRECTIONS[direction as number];
+  if (!towards || (state as number) > 3) return null;
+  return {
+    source,
+    de,
+    en,
+    direction: towards,
+    due: (due as number) * 1000,
+    stability,
+    difficulty,
+    elapsedDays: elapsedDays as number,
+    scheduledDays: scheduledDays as number,
+    reps: reps as number,
+    lapses: lapses as number,
+    state: state as number,
+    lastReview: (lastReview as number) * 1000,
+    misses: misses as number,
+  };
+}
+
+/**
+ * The memories of a stored value. A value of another shape or version came from outside and
+ * counts as no progress; a single malformed memory is left out.
+ */
+export function memoriesOf(value: unknown): PairMemory[] {
+  if (!isObject(value) || value.version !== PROGRESS_VERSION || !Array.isArray(value.pairs)) return [];
+  return value.pairs
+    .slice(-PROGRESS_LIMITS.memories)
+    .map(memoryOf)
+    .filter((memory) => memory !== null);
+}
+
+async function readProgress(store: KeyValueStore): Promise<PairMemory[]> {
+  const text = await readText(store, PROGRESS_KEY);
+  return text === null ? [] : memoriesOf(parse(text));
+}
+
+async function writeProgress(store: KeyValueStore, memories: readonly PairMemory[]): Promise<void> {
+  if (memories.length === 0) await store.remove(PROGRESS_KEY);
+  else await store.set(PROGRESS_KEY, JSON.stringify({ version: PROGRESS_VERSION, pairs: memories.map(storedMemory) }));
+}
+
+/** Every remembered pair, the one played longest ago first (none when nothing or something foreign is stored). */
+export function loadProgress(): Promise<PairMemory[]> {
+  return inSequence(() => readProgress(getStore()));
+}
+
+/** Files a finished round of the pair; resolves with the memories as stored afterwards. */
+export function recordRound(origin: PairOrigin, direction: Direction, rating: RoundRating, now: Date): Promise<PairMemory[]> {
+  return inSequence(async () => {
+    const store = getStore();
+    const memories = afterRound(await readProgress(store), origin, direction, rating, now);
+    await writeProgress(store, memories);
+    return memories;
+  });
+}
+
+/** Forgets everything remembered; the other records stay. */
+export function clearProgress(): Promise<void> {
+  return inSequence(() => getStore().remove(PROGRESS_KEY));
+}
+
+/** The steps that forget the pairs of an own list, for the sequence that deletes it. */
+export async function forgetListSteps(store: KeyValueStore, listName: string): Promise<void> {
+  const memories = await readProgress(store);
+  const kept = memories.filter((memory) => memory.source !== listName);
+  if (kept.length !== memories.length) await writeProgress(store, kept);
+}
