@@ -24,6 +24,18 @@ export const SCORE_NOT_SAVED = refused(
   'Dein Punktestand konnte nicht in die Highscores eingetragen werden. Das Spiel geht weiter.',
 );
 
+export const PROGRESS_NOT_SAVED = refused(
+  'Nicht gespeichert',
+  'Was du in dieser Runde gelernt hast, konnte nicht im Lernstand gespeichert werden. Das Spiel geht weiter.',
+);
+
+export const PROGRESS_NOT_CLEARED = refused('Nicht zurückgesetzt', 'Der Lernstand konnte nicht gelöscht werden.');
+
+export const PROGRESS_NOT_LOADED: Message = {
+  title: 'Lernstand nicht lesbar',
+  text: 'Der gespeicherte Lernstand konnte nicht gelesen werden. Versuch es gleich noch einmal.',
+};
+
 export const PROFILE_NOT_KEPT: Message = {
   title: 'Spielstände werden nicht gespeichert',
   text:

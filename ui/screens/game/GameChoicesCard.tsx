@@ -1,5 +1,5 @@
 import type { JSX } from 'preact';
-import { ALL_DIRECTIONS, categoryChoices, MAX_FAILS_CHOICES, type GameSettings } from '../../../rules';
+import { ALL_DIRECTIONS, categoryChoices, MAX_FAILS_CHOICES, REVIEW_CATEGORY, type GameSettings } from '../../../rules';
 import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../theme/theme';
@@ -30,15 +30,20 @@ const styles = {
   choice: { marginLeft: 12, color: COLORS.light, fontWeight: 600 },
   choiceActive: { marginLeft: 12, color: COLORS.gold, fontWeight: 900 },
   soundSwitch: { marginLeft: 16, fontWeight: 800, whiteSpace: 'nowrap' },
+  reviewNotice: { marginTop: 8, color: COLORS.gold, textAlign: 'right' },
 } satisfies StyleRecord;
+
+const REVIEW_LABEL = '📚 Wiederholen';
 
 interface ChoiceProps<T> {
   value: T;
   current: T;
   onChoose: (value: T) => void;
+  /** shown instead of the value */
+  label?: string;
 }
 
-function Choice<T extends string | number>({ value, current, onChoose }: ChoiceProps<T>) {
+function Choice<T extends string | number>({ value, current, onChoose, label }: ChoiceProps<T>) {
   const active = value === current;
   return (
     <Touchable
@@ -47,7 +52,7 @@ function Choice<T extends string | number>({ value, current, onChoose }: ChoiceP
       pressedState={active}
       onPress={() => onChoose(value)}
     >
-      {String(value)}
+      {label ?? String(value)}
     </Touchable>
   );
 }
@@ -70,12 +75,14 @@ export interface GameChoicesCardProps {
   /** names of the player's own word lists, offered after the built-in categories */
   ownCategories?: readonly string[];
   soundOn: boolean;
+  /** why "Wiederholen" has nothing to play, shown under the categories */
+  reviewNotice?: string | null;
   onChoose: (selection: Selection) => void;
   onToggleSound: () => void;
 }
 
 /** Direction, category and the maximum of mistakes, each a row of choices, and the sound switch. */
-export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: GameChoicesCardProps) {
+export function GameChoicesCard({ settings, ownCategories = [], soundOn, reviewNotice, onChoose, onToggleSound }: GameChoicesCardProps) {
   return (
     <div class="settingsBlock" style={styles.settingsBlock}>
       <WoodCard name="card settingsCard">
@@ -86,10 +93,21 @@ export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoos
         </SelectorRow>
         <div class="spacer" style={styles.spacer} />
         <SelectorRow label="Kategorie">
-          {[...categoryChoices, ...ownCategories].map((category) => (
-            <Choice key={category} value={category} current={settings.category} onChoose={(v) => onChoose({ category: v })} />
+          {[...categoryChoices, ...ownCategories, REVIEW_CATEGORY].map((category) => (
+            <Choice
+              key={category}
+              value={category}
+              label={category === REVIEW_CATEGORY ? REVIEW_LABEL : undefined}
+              current={settings.category}
+              onChoose={(v) => onChoose({ category: v })}
+            />
           ))}
         </SelectorRow>
+        {reviewNotice && (
+          <div class="reviewNotice" role="status" style={styles.reviewNotice}>
+            {reviewNotice}
+          </div>
+        )}
         <div class="spacer" style={styles.spacer} />
         <SelectorRow label="Max Fails" oneLine>
           {[

@@ -25,7 +25,7 @@ function fakeSounds() {
   return { sounds, log };
 }
 
-function setUp(store: MemoryStore = createMemoryStore()) {
+function setUp(store: MemoryStore = createMemoryStore(), now = () => new Date('2024-03-01T23:30:00-02:00')) {
   setStore(store);
   const { sounds, log } = fakeSounds();
   const visits: string[] = [];
@@ -33,7 +33,7 @@ function setUp(store: MemoryStore = createMemoryStore()) {
   const game = new GameController({
     sounds,
     navigate: (path) => visits.push(path),
-    now: () => new Date('2024-03-01T23:30:00-02:00'),
+    now,
     changed: () => redraws++,
   });
   return { game, store, sounds: log, visits, redraws: () => redraws };
@@ -253,5 +253,83 @@ describe('stored values the selectors never produce', () => {
     expect(game.state.round.answer).toBe('book');
     await game.choose({ direction: 'EN→DE' });
     expect(JSON.parse(store.values.get('rw2_settings')!)).toEqual({ ...expected, direction: 'EN→DE' });
+  });
+});
+
+describe('Wiederholen', () => {
+  const settle = () => new Promise((done) => setTimeout(done, 0));
+
+  function clockedGame(store = createMemoryStore()) {
+    let time = new Date(2026, 4, 4, 15, 0).getTime();
+    const setup = setUp(store, () => new Date(time));
+    return { ...setup, advance: (ms: number) => (time += ms) };
+  }
+
+  it('brings back the lost pair once it is due, then goes back to the category played before', async () => {
+    const { game, store, advance } = clockedGame();
+    await game.open();
+    type(game, 'qwertz'); // "book" lost
+    await settle();
+    expect(JSON.parse(store.values.get('rw2_progress')!).pairs[0].slice(0, 4)).toEqual(['Schule', 'das Buch', 'book', 0]);
+
+    await game.choose({ category: 'Wiederholen' }); // due only in a minute: not taken
+    expect(game.state.settings.category).toBe('Alle');
+    expect(game.reviewNotice).toBe('Gerade ist kein Wort zum Wiederholen fällig. Das nächste ist heute um 15:01 Uhr dran. Wähl solange eine andere Kategorie.');
+    expect(game.state.round.outcome).toBe('lose');
+
+    advance(2 * 60_000);
+    setRandomSource(() => 0.9999); // a random draw would now take the last entry of "Alle"
+    await game.choose({ category: 'Wiederholen' });
+    expect(game.reviewNotice).toBeNull();
+    expect(game.state.round).toMatchObject({ prompt: 'das Buch', answer: 'book', outcome: null });
+    expect(JSON.parse(store.values.get('rw2_settings')!).category).toBe('Wiederholen');
+
+    type(game, 'bok');
+    await settle();
+    game.handleKey('Enter'); // nothing due any more
+    expect(game.state.settings.category).toBe('Alle');
+    expect(game.state.round.answer).toBe('coat');
+    // won without a mistake: the pair moves out by days
+    expect(game.reviewNotice).toBe('Gerade ist kein Wort zum Wiederholen fällig. Das nächste ist am 06.05.2026 um 15:02 Uhr dran. Solange spielst du „Alle“.');
+  });
+
+  it('opens on "Wiederholen" with nothing ever played by playing "Alle" and saying why', async () => {
+    const { game } = clockedGame(stored({ category: 'Wiederholen' }));
+    await game.open();
+    expect(game.state.settings.category).toBe('Alle');
+    expect(game.state.round.answer).toBe('book');
+    expect(game.reviewNotice).toContain('Zum Wiederholen gibt es noch nichts');
+  });
+
+  it('remembers only finished rounds, with the hint making a win hard', async () => {
+    const { game, store } = clockedGame();
+    await game.open();
+    type(game, 'x');
+    game.newRound(); // left unfinished
+    await game.end();
+    await settle();
+    expect(store.values.has('rw2_progress')).toBe(false);
+    setRandomSource(() => 0.9999);
+    game.newRound();
+    game.hint(); // the T of "coat", the rest typed: won with a hint
+    type(game, 'coa');
+    expect(game.state.round.outcome).toBe('win');
+    await settle();
+    const pairs = JSON.parse(store.values.get('rw2_progress')!).pairs;
+    expect(pairs).toHaveLength(1);
+    // a hard first try comes back within minutes, an easy one in days
+    expect(pairs[0][4] - pairs[0][12]).toBeLessThan(3600);
+  });
+
+  it('tells the player when the progress cannot be stored, and plays on', async () => {
+    const { game, store } = clockedGame();
+    await game.open();
+    store.failing.add('set');
+    type(game, 'bok');
+    await settle();
+    expect(game.progressRefused).toBe(true);
+    expect(game.state.score).toBe(100);
+    game.dismissProgressRefusal();
+    expect(game.progressRefused).toBe(false);
   });
 });

@@ -1,23 +1,35 @@
 // What the game screen does with its game: the opening, the selections, the rounds, the
 // keys and the end of a game. Free of drawing, so every sequence can be run in a test.
 import {
+  ALL_CATEGORIES_CHOICE,
+  ALL_DIRECTIONS,
   createGame,
   DEFAULT_SETTINGS,
+  duePairs,
   endGame,
+  failLimit,
   guessLetter,
   LETTERS,
+  nextDue,
+  playablePairs,
+  ratingOf,
+  REVIEW_CATEGORY,
   startRound,
+  startRoundOn,
   takeHint,
   toUpper,
   withOfferedChoices,
   type Cue,
+  type Direction,
   type GameSettings,
   type GameState,
+  type PairMemory,
   type RoundState,
 } from '../../../rules';
-import { finishGame, loadGameSettings, loadWordLists, saveGameSettings } from '../../../storage';
+import { finishGame, loadGameSettings, loadProgress, loadWordLists, recordRound, saveGameSettings } from '../../../storage';
 import { pathOf } from '../../navigation/routes';
 import type { SoundPlayer } from '../../sound/soundPlayer';
+import { nothingDueNotice } from './reviewNotice';
 
 /** The settings a selector row changes. */
 export type Selection = Partial<Pick<GameSettings, 'direction' | 'category' | 'maxFails'>>;
@@ -42,6 +54,16 @@ export function keyAction(round: RoundState, key: string): KeyAction {
 export class GameController {
   readonly state: GameState = createGame({ ...DEFAULT_SETTINGS });
   private closed = false;
+  /** what is remembered of every pair played, as last stored */
+  private memories: PairMemory[] = [];
+  private hinted = false;
+  private recorded: RoundState | null = null;
+  /** the category played before "Wiederholen", where play goes on when nothing is due */
+  private playedCategory: string = ALL_CATEGORIES_CHOICE;
+  /** why "Wiederholen" has nothing to play, while the player should know */
+  reviewNotice: string | null = null;
+  /** the store refused to keep what the last round taught */
+  progressRefused = false;
 
   constructor(private readonly env: GameEnvironment) {}
 
@@ -70,8 +92,13 @@ export class GameController {
     } catch {
       // without its own lists the game plays the built-in ones
     }
+    try {
+      this.memories = await loadProgress();
+    } catch {
+      // without its memory "Wiederholen" has nothing due; the rest plays as ever
+    }
     if (this.closed) return;
-    this.state.settings = withOfferedChoices(loaded, this.ownCategories);
+    this.state.settings = withOfferedChoices(loaded, [...this.ownCategories, REVIEW_CATEGORY]);
     this.env.changed();
     this.env.sounds.prepare();
     this.newRound();
@@ -82,9 +109,18 @@ export class GameController {
     this.closed = true;
   }
 
-  /** The choice is in force at once; a new round follows once the settings are stored. */
+  /**
+   * The choice is in force at once; a new round follows once the settings are stored.
+   * "Wiederholen" with nothing due is not taken: the player is told, and the round goes on.
+   */
   async choose(selection: Selection): Promise<void> {
     const settings = { ...this.state.settings, ...selection };
+    if (settings.category === REVIEW_CATEGORY && this.duePairs(settings.direction).length === 0) {
+      this.reviewNotice = this.nothingDue(settings.direction, false);
+      this.env.changed();
+      return;
+    }
+    this.reviewNotice = null;
     this.state.settings = settings;
     this.env.changed();
     try {
@@ -95,7 +131,25 @@ export class GameController {
     if (!this.closed) this.newRound();
   }
 
+  /**
+   * A new round of the chosen category; under "Wiederholen" the most overdue pair. When no
+   * pair is due any more, play goes on in the category played before, and the player is told.
+   */
   newRound(): void {
+    const { settings } = this.state;
+    this.hinted = false;
+    if (settings.category === REVIEW_CATEGORY) {
+      const due = this.duePairs(settings.direction);
+      if (due.length > 0) {
+        startRoundOn(this.state, due[0]);
+        this.env.changed();
+        return;
+      }
+      this.reviewNotice = this.nothingDue(settings.direction, true);
+      settings.category = this.playedCategory;
+    } else {
+      this.playedCategory = settings.category;
+    }
     startRound(this.state);
     this.env.changed();
   }
@@ -105,7 +159,15 @@ export class GameController {
   }
 
   hint(): void {
-    this.play(takeHint(this.state));
+    const cues = takeHint(this.state);
+    if (cues.length > 0) this.hinted = true;
+    this.play(cues);
+  }
+
+  /** The player has read that the last round's learning was not kept. */
+  dismissProgressRefusal(): void {
+    this.progressRefused = false;
+    this.env.changed();
   }
 
   toggleSound(): void {
@@ -139,6 +201,35 @@ export class GameController {
 
   private play(cues: Cue[]): void {
     for (const cue of cues) this.env.sounds.play(cue);
+    this.rememberFinishedRound();
     this.env.changed();
+  }
+
+  private duePairs(direction: string): PairMemory[] {
+    return duePairs(this.memories, direction, this.env.now(), playablePairs(this.state.ownLists ?? []));
+  }
+
+  private nothingDue(direction: string, fellBack: boolean): string {
+    const next = nextDue(this.memories, direction, playablePairs(this.state.ownLists ?? []));
+    return nothingDueNotice(next, this.env.now(), fellBack ? this.playedCategory : null);
+  }
+
+  /** A round that has just ended, won or lost, updates what is remembered of its pair. */
+  private rememberFinishedRound(): void {
+    const { round, settings } = this.state;
+    if (!round.outcome || !round.origin || this.recorded === round) return;
+    this.recorded = round;
+    if (!ALL_DIRECTIONS.includes(settings.direction as Direction)) return;
+    const rating = ratingOf(round.outcome, round.fails, failLimit(settings), this.hinted)!;
+    recordRound(round.origin, settings.direction as Direction, rating, this.env.now()).then(
+      (memories) => {
+        this.memories = memories;
+      },
+      () => {
+        if (this.closed) return;
+        this.progressRefused = true;
+        this.env.changed();
+      },
+    );
   }
 }

@@ -10,7 +10,7 @@ import { GameChoicesCard } from './GameChoicesCard';
 import { useAnswerInView } from './useAnswerInView';
 import { useGameKeys } from './useGameKeys';
 import { MessageBox } from '../../components/MessageBox';
-import { SCORE_NOT_SAVED } from '../../messages/storageMessages';
+import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { createSoundPlayer } from '../../sound/soundPlayer';
 import { COLORS, SCROLLING_SCREEN, type StyleRecord } from '../../theme/theme';
@@ -51,7 +51,7 @@ export default function GameScreen() {
     return () => game.close();
   }, [game]);
   const [refusal, setRefusal] = useState(false);
-  useGameKeys(game, active && !refusal);
+  useGameKeys(game, active && !refusal && !game.progressRefused);
 
   const { state } = game;
   const { round } = state;
@@ -64,6 +64,7 @@ export default function GameScreen() {
           settings={state.settings}
           ownCategories={game.ownCategories}
           soundOn={game.soundOn}
+          reviewNotice={game.reviewNotice}
           onChoose={(selection) => void game.choose(selection)}
           onToggleSound={() => game.toggleSound()}
         />
@@ -82,6 +83,7 @@ export default function GameScreen() {
         </div>
       </div>
       {refusal && <MessageBox {...SCORE_NOT_SAVED} onClose={() => setRefusal(false)} />}
+      {game.progressRefused && <MessageBox {...PROGRESS_NOT_SAVED} onClose={() => game.dismissProgressRefusal()} />}
     </div>
   );
 }

@@ -1,0 +1,79 @@
+import { describe, expect, it } from 'vitest';
+import type { PairOrigin } from '../rules';
+import { clearProgress, deleteWordList, loadProgress, recordRound, saveWordList, setStore } from './index';
+import { createMemoryStore, type MemoryStoreOptions } from './testing/memoryStore';
+
+const KEY = 'rw2_progress';
+const BUTTERFLY: PairOrigin = { source: 'Tiere', de: 'Schmetterling', en: 'butterfly' };
+const SWORD: PairOrigin = { source: 'Wikinger', de: 'das Schwert', en: 'sword' };
+const NOW = new Date(Date.UTC(2026, 0, 5, 10, 0, 0));
+
+function useStore(options: MemoryStoreOptions = {}) {
+  const store = createMemoryStore(options);
+  setStore(store);
+  return store;
+}
+
+describe('progress record', () => {
+  it('stores compactly with its version, each memory as one array, times in seconds', async () => {
+    const store = useStore();
+    await recordRound(BUTTERFLY, 'DE→EN', 'again', NOW);
+    const text = store.values.get(KEY)!;
+    expect(text).toMatch(/^\{"version":1,"pairs":\[\["Tiere","Schmetterling","butterfly",0,1767607260,[\d.]+,[\d.]+,0,0,1,0,1,1767607200,1\]\]\}$/);
+    const [memory] = await loadProgress();
+    expect(memory).toMatchObject({ ...BUTTERFLY, direction: 'DE→EN', due: NOW.getTime() + 60_000, misses: 1 });
+  });
+
+  it('reads back exactly what a round left, and a later round updates the same memory', async () => {
+    useStore();
+    const afterFirst = await recordRound(BUTTERFLY, 'EN→DE', 'good', NOW);
+    expect(await loadProgress()).toEqual(afterFirst);
+    const later = await recordRound(BUTTERFLY, 'EN→DE', 'good', new Date(afterFirst[0]!.due));
+    expect(later).toHaveLength(1);
+    expect(later[0]!.reps).toBe(2);
+  });
+
+  it.each([
+    ['not JSON', '{"version":1,"pairs":[['],
+    ['another version', '{"version":2,"pairs":[]}'],
+    ['an array', '[["Tiere","Kuh","cow",0,1,1,1,0,0,1,0,1,1,0]]'],
+    ['pairs not a list', '{"version":1,"pairs":{}}'],
+    ['a number', '42'],
+  ])('counts a value that is %s as no progress and leaves the other records alone', async (_, text) => {
+    const others = { rw2_settings: '{"name":"Ada"}', rw2_highscores: '[]', rw2_wordlists: 'kaputt' };
+    const store = useStore({ initial: { [KEY]: text, ...others } });
+    expect(await loadProgress()).toEqual([]);
+    await recordRound(BUTTERFLY, 'DE→EN', 'easy', NOW);
+    expect(await loadProgress()).toHaveLength(1);
+    for (const [key, value] of Object.entries(others)) expect(store.values.get(key)).toBe(value);
+  });
+
+  it('leaves out single malformed memories and keeps the sound ones', async () => {
+    const sound = '["Tiere","Kuh","cow",1,1767607260,0.4,7.2,0,0,1,0,1,1767607200,1]';
+    const bad = ['["Tiere","Kuh","cow",2,1,1,1,0,0,1,0,1,1,0]', '["Tiere",3,"cow",0,1,1,1,0,0,1,0,1,1,0]', '["Tiere","Kuh","cow",0,-1,1,1,0,0,1,0,1,1,0]', '[]'];
+    useStore({ initial: { [KEY]: `{"version":1,"pairs":[${[...bad, sound].join(',')}]}` } });
+    const memories = await loadProgress();
+    expect(memories).toHaveLength(1);
+    expect(memories[0]).toMatchObject({ de: 'Kuh', direction: 'EN→DE', due: 1767607260000 });
+  });
+
+  it('rejects a refused write and keeps what was stored', async () => {
+    const store = useStore();
+    await recordRound(BUTTERFLY, 'DE→EN', 'again', NOW);
+    const before = store.values.get(KEY);
+    store.failing.add('set');
+    await expect(recordRound(BUTTERFLY, 'DE→EN', 'easy', NOW)).rejects.toThrow();
+    expect(store.values.get(KEY)).toBe(before);
+  });
+
+  it('forgets the pairs of a deleted own list, and everything when reset', async () => {
+    const store = useStore();
+    await saveWordList({ name: 'Wikinger', pairs: [{ de: 'das Schwert', en: 'sword' }] });
+    await recordRound(SWORD, 'DE→EN', 'again', NOW);
+    await recordRound(BUTTERFLY, 'DE→EN', 'again', NOW);
+    await deleteWordList('Wikinger');
+    expect((await loadProgress()).map((m) => m.de)).toEqual(['Schmetterling']);
+    await clearProgress();
+    expect(store.values.has(KEY)).toBe(false);
+  });
+});
