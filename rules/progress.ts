@@ -56,8 +56,8 @@ const GRADES: Record<RoundRating, Grade> = {
   easy: Rating.Easy,
 };
 
-// Without fuzz, so the same rounds give the same schedule.
-const scheduler = fsrs({ enable_fuzz: false });
+// Without fuzz, so the same rounds give the same schedule; made at the first round, not at start.
+let scheduler: ReturnType<typeof fsrs> | undefined;
 
 export function sameMemory(memory: PairMemory, origin: PairOrigin, direction: string): boolean {
   return memory.direction === direction && memory.source === origin.source && memory.de === origin.de && memory.en === origin.en;
@@ -91,6 +91,7 @@ export function afterRound(
   now: Date,
 ): PairMemory[] {
   const earlier = memories.find((memory) => sameMemory(memory, origin, direction));
+  scheduler ??= fsrs({ enable_fuzz: false });
   const { card } = scheduler.next(cardOf(earlier, now), now, GRADES[rating]);
   const updated: PairMemory = {
     source: origin.source,

@@ -6,6 +6,7 @@ import HomeScreen from './screens/home/HomeScreen';
 import LicenceImageScreen from './screens/licence/LicenceImageScreen';
 import LicenceTextPage from './screens/licence/LicenceTextPage';
 import { NotFoundScreen } from './screens/notFound/NotFoundScreen';
+import ProgressScreen from './screens/progress/ProgressScreen';
 import SettingsScreen from './screens/settings/SettingsScreen';
 
 export const SCREENS: ScreenTable = {
@@ -15,6 +16,7 @@ export const SCREENS: ScreenTable = {
     highscore: HighscoresScreen,
     settings: SettingsScreen,
     license: LicenceImageScreen,
+    progress: ProgressScreen,
     'legal/lizense': LicenceTextPage,
   },
   notFound: NotFoundScreen,

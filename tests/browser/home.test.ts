@@ -34,10 +34,10 @@ describe('layout', () => {
     const [logoWrap] = await boxOf(page, '.logoWrap');
     const [logo] = await boxOf(page, '.logo');
     expect(card).toMatchObject({ width: 520, x: (900 - 520) / 2 });
-    expect(buttons).toHaveLength(4);
+    expect(buttons).toHaveLength(5);
     for (const button of buttons) expect(button).toMatchObject({ x: card!.x + 3 + 16, width: 520 - 2 * (3 + 16) });
     const gaps = buttons.slice(1).map((b, i) => b.y - (buttons[i]!.y + buttons[i]!.height));
-    expect(gaps).toEqual([22, 22, 22]);
+    expect(gaps).toEqual([22, 22, 22, 22]);
     // 4 below the notice, the card's gap of 10 and the button's margin of 6
     expect(buttons[0]!.y - (notice!.y + notice!.height)).toBe(20);
     expect(logoWrap).toMatchObject({ width: 220, height: 220, x: 340 });
@@ -79,7 +79,7 @@ describe('layout', () => {
       const offCentre = [...lines.values()].map((l) => Math.abs(l.left - button.left - (button.right - l.right)));
       return { lines: lines.size, centred: offCentre.every((d) => d <= 2) };
     });
-    expect(buttons.map((b) => b.width)).toEqual([182, 182, 182, 182]);
+    expect(buttons.map((b) => b.width)).toEqual([182, 182, 182, 182, 182]);
     expect(label).toEqual({ lines: 2, centred: true });
     expect(buttons[2]!.height).toBeGreaterThan(buttons[0]!.height + 15);
     await page.context().close();

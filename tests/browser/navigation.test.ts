@@ -79,6 +79,7 @@ describe('menu buttons and back', () => {
     ['🏆 Highscores', 'highscore', 'Highscores', '/highscore'],
     ['⚙️ Einstellungen', 'settings', 'Einstellungen', '/settings'],
     ['📜 Lizenz', 'license', 'Lizenz', '/license'],
+    ['📈 Lernstand', 'progress', 'Lernstand', '/progress'],
   ])('"%s" opens its screen under its header; the back arrow returns home', async (label, route, title, path) => {
     const page = await open('/');
     await page.getByRole('button', { name: label }).click();

@@ -31,11 +31,6 @@ export const PROGRESS_NOT_SAVED = refused(
 
 export const PROGRESS_NOT_CLEARED = refused('Nicht zurückgesetzt', 'Der Lernstand konnte nicht gelöscht werden.');
 
-export const PROGRESS_NOT_LOADED: Message = {
-  title: 'Lernstand nicht lesbar',
-  text: 'Der gespeicherte Lernstand konnte nicht gelesen werden. Versuch es gleich noch einmal.',
-};
-
 export const PROFILE_NOT_KEPT: Message = {
   title: 'Spielstände werden nicht gespeichert',
   text:

@@ -56,6 +56,7 @@ const MENU = [
   { title: '🏆 Highscores', path: pathOf('highscore') },
   { title: '⚙️ Einstellungen', path: pathOf('settings') },
   { title: '📜 Lizenz', path: pathOf('license') },
+  { title: '📈 Lernstand', path: pathOf('progress') },
 ] as const;
 
 /** The hub of the game: logo, title, the menu card and the maker's footer. */
