@@ -25,6 +25,11 @@ bool is_within(std::string_view address, std::string_view origin) {
 LinkVerdict decide_navigation(std::string_view address, std::string_view own_origin,
                               std::string_view maker_website) {
     if (is_within(address, own_origin)) return LinkVerdict::Allow;
+    // a file the page made itself, handed over as a download (the progress export)
+    constexpr std::string_view kBlob = "blob:";
+    if (address.starts_with(kBlob) && is_within(address.substr(kBlob.size()), own_origin)) {
+        return LinkVerdict::Allow;
+    }
     return decide_new_window(address, maker_website);
 }
 

@@ -10,8 +10,8 @@ enum class LinkVerdict {
     Refuse,          // open nothing at all
 };
 
-// A navigation of the main view: own content stays, the maker's website goes to the browser,
-// everything else (dropped files, foreign pages) is refused.
+// A navigation of the main view: own content (and files the page made itself) stays, the
+// maker's website goes to the browser, everything else (dropped files, foreign pages) is refused.
 LinkVerdict decide_navigation(std::string_view address, std::string_view own_origin,
                               std::string_view maker_website);
 

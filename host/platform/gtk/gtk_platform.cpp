@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../backend.hpp"
+#include "downloads.hpp"
 #include "posix_thread.hpp"
 #include "profile_lock.hpp"
 #include "user_folders.hpp"
@@ -110,6 +111,7 @@ class GtkPlatform final : public Platform {
                                                                     settings.scheme.c_str());
         webkit_web_context_register_uri_scheme(context_.get(), settings.scheme.c_str(), &on_request,
                                                this, nullptr);
+        save_downloads_by_dialog(context_.get(), settings.automation);
         if (settings.automation) enable_automation();
     }
 

@@ -107,7 +107,7 @@ export default function ProgressScreen() {
           ) : (
             <>
               <div class="total" style={styles.total}>
-                {`Gesamt: ${total.met} Paare gesehen · ${total.learned} gelernt · ${total.due} jetzt fällig`}
+                {`Gesamt: ${total.met} ${total.met === 1 ? 'Paar' : 'Paare'} gesehen · ${total.learned} gelernt · ${total.due} jetzt fällig`}
               </div>
               <div class="headRow" style={styles.headRow}>
                 <span class="name" style={styles.name}>

@@ -8,8 +8,9 @@ export const CSV_MEDIA_TYPE = 'text/csv;charset=utf-8';
 const BYTE_ORDER_MARK = '\uFEFF';
 
 const table = (fields: string[], data: (string | number)[][]) =>
-  // a cell starting like a formula (=, +, -, @) is kept as text, never run by the spreadsheet
-  Papa.unparse({ fields, data }, { delimiter: ';', newline: '\r\n', escapeFormulae: true });
+  // a cell starting like a formula (=, +, -, @) is kept as text, never run by the spreadsheet;
+  // a table without rows ends after its heading like any other
+  Papa.unparse({ fields, data }, { delimiter: ';', newline: '\r\n', escapeFormulae: true }).replace(/\r\n$/, '');
 
 /** The counts per category under the total, a blank line, then the pairs missed most often. */
 export function progressCsv(overview: ProgressOverview): string {

@@ -1,0 +1,189 @@
+// What the game learns from every round: "📚 Wiederholen" on the game screen and the
+// "📈 Lernstand" screen with its export, on the page's own clock and local storage.
+// Every draw returns 0, so a category's first entry is asked: "das Buch" → "book" for "Alle",
+// "die Katze" → "cat" for "Tiere", "wolkig" → "cloudy" for "Wetter".
+import { readFileSync } from 'node:fs';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, fixRandom, screenshot } from './harness';
+
+const suite = browserSuite();
+
+const GAME = '.stack-entry[data-route="game"]';
+const PROGRESS = '.stack-entry[data-route="progress"]';
+const START = new Date('2026-05-04T13:00:00Z'); // 15:00 in Berlin
+const OTHER_RECORDS = {
+  rw2_settings: '{"name":"Ada","direction":"DE→EN","category":"Alle","maxFails":6}',
+  rw2_highscores: '[{"name":"Ada","score":300,"date":"2026-05-01","direction":"DE→EN","category":"Tiere"}]',
+};
+
+/** A fresh profile holding `records`, the page's clock at START, on `path`. */
+async function openOn(path: string, records: Record<string, string> = {}): Promise<Page> {
+  const context = await suite.browser.newContext({ viewport: { width: 900, height: 600 }, timezoneId: 'Europe/Berlin', acceptDownloads: true });
+  const page = await context.newPage();
+  await page.clock.install({ time: START });
+  await fixRandom(page, [0]);
+  await page.goto(`${suite.server.url}/`);
+  await page.evaluate((values) => {
+    for (const [key, text] of Object.entries(values)) localStorage.setItem(key, text);
+  }, records);
+  await page.goto(`${suite.server.url}${path}`);
+  return page;
+}
+
+async function openGame(records: Record<string, string> = {}): Promise<Page> {
+  const page = await openOn('/game', records);
+  await page.waitForFunction(() => document.querySelector('.prompt')?.textContent !== '');
+  return page;
+}
+
+const text = (page: Page, selector: string) => page.locator(selector).innerText();
+const prompt = (page: Page) => text(page, `${GAME} .prompt`);
+const highlighted = (page: Page) => page.locator(`${GAME} .choiceActive`).allInnerTexts();
+const choose = (page: Page, label: string) => page.locator(`${GAME} .choice`, { hasText: label }).click();
+const stored = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
+
+async function typeLetters(page: Page, letters: string) {
+  for (const letter of letters) await page.keyboard.press(letter);
+}
+
+/** Plays the shown round to its end: `lose` types six letters none of the answers hold. */
+async function finishRound(page: Page, how: 'win' | 'lose', answerLetters = '') {
+  await typeLetters(page, how === 'lose' ? 'qjxpfv' : answerLetters);
+  await page.locator(`${GAME} .headline`).waitFor();
+}
+
+async function next(page: Page) {
+  await page.keyboard.press('Enter');
+  await page.locator(`${GAME} .headline`).waitFor({ state: 'detached' });
+}
+
+describe('📚 Wiederholen', () => {
+  it('brings back the word lost, once it is due, and files the game under "Wiederholen"', async () => {
+    const page = await openGame();
+    expect(await prompt(page)).toBe('das Buch');
+    await finishRound(page, 'lose');
+    await choose(page, 'Wetter');
+    await expect.poll(() => prompt(page)).toBe('wolkig');
+
+    await page.clock.fastForward(2 * 60_000);
+    await choose(page, '📚 Wiederholen');
+    await expect.poll(() => prompt(page)).toBe('das Buch');
+    expect(await highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
+    await finishRound(page, 'win', 'bok');
+    await screenshot(page, 'progress-review-won');
+
+    await page.locator(`${GAME} .rune-button`, { hasText: 'Spiel beenden' }).click();
+    await page.locator('.highscore .row').first().waitFor();
+    expect(await page.locator('.highscore .row .category').allInnerTexts()).toEqual(['Wiederholen']);
+    await page.context().close();
+  });
+
+  it('with nothing due says so, keeps the category in play and the round playable', async () => {
+    const page = await openGame();
+    await choose(page, '📚 Wiederholen');
+    await expect
+      .poll(() => text(page, `${GAME} .reviewNotice`))
+      .toBe('Zum Wiederholen gibt es noch nichts: Wörter kommen hierher, sobald du sie in einer Kategorie gespielt hast. Wähl solange eine andere Kategorie.');
+    expect(await highlighted(page)).toEqual(['DE→EN', 'Alle', '6']);
+    await finishRound(page, 'lose');
+
+    // lost a moment ago: due a minute later, told in local time
+    await next(page);
+    await choose(page, '📚 Wiederholen');
+    await expect
+      .poll(() => text(page, `${GAME} .reviewNotice`))
+      .toMatch(/^Gerade ist kein Wort zum Wiederholen fällig\. Das nächste ist heute um 15:0\d Uhr dran\. Wähl solange eine andere Kategorie\.$/);
+    await typeLetters(page, 'b');
+    expect(await text(page, `${GAME} .answer`)).toBe('B _ _ _');
+    await choose(page, 'Tiere');
+    await expect.poll(() => prompt(page)).toBe('die Katze');
+    expect(await page.locator(`${GAME} .reviewNotice`).count()).toBe(0);
+    await page.context().close();
+  });
+});
+
+describe('📈 Lernstand', () => {
+  const CSV =
+    '\uFEFFKategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n' +
+    'Gesamt;3;0;1\r\n' +
+    'Schule;1;0;0\r\n' +
+    'Tiere;1;0;0\r\n' +
+    'Wetter;1;0;1\r\n' +
+    '\r\n' +
+    'Deutsch;Englisch;Kategorie;Verpasst\r\n' +
+    'das Buch;book;Schule;1\r\n' +
+    'wolkig;cloudy;Wetter;1\r\n';
+
+  it('counts a scripted series of rounds, exports them as CSV and resets after a question', async () => {
+    const page = await openGame();
+    await finishRound(page, 'lose'); // book: missed
+    await next(page);
+    await finishRound(page, 'win', 'bok'); // book again, without a mistake
+    await choose(page, 'Tiere');
+    await expect.poll(() => prompt(page)).toBe('die Katze');
+    await finishRound(page, 'win', 'cat');
+    await choose(page, 'Wetter');
+    await expect.poll(() => prompt(page)).toBe('wolkig');
+    await finishRound(page, 'lose'); // cloudy: missed, due again in a minute
+    await expect.poll(() => stored(page, 'rw2_progress').then((t) => JSON.parse(t ?? '{}').pairs?.length)).toBe(3);
+
+    await page.clock.fastForward(2 * 60_000);
+    await page.goto(`${suite.server.url}/`);
+    await page.getByRole('button', { name: '📈 Lernstand' }).click();
+    await page.locator(`${PROGRESS} .total`).waitFor();
+    expect(await text(page, `${PROGRESS} .total`)).toBe('Gesamt: 3 Paare gesehen · 0 gelernt · 1 jetzt fällig');
+    const rows = await page.locator(`${PROGRESS} .countsCard .row`).evaluateAll((els) =>
+      els.map((el) => [...el.children].map((cell) => (cell as HTMLElement).innerText)),
+    );
+    expect(rows).toEqual([
+      ['Schule', '1', '0', '0'],
+      ['Tiere', '1', '0', '0'],
+      ['Wetter', '1', '0', '1'],
+    ]);
+    const missed = await page.locator(`${PROGRESS} .missedCard .row`).evaluateAll((els) =>
+      els.map((el) => [...el.children].map((cell) => (cell as HTMLElement).innerText)),
+    );
+    expect(missed).toEqual([
+      ['das Buch – book', 'Schule', '1×'],
+      ['wolkig – cloudy', 'Wetter', '1×'],
+    ]);
+    await screenshot(page, 'progress-screen');
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Lernstand exportieren' }).click()]);
+    expect(download.suggestedFilename()).toBe('Lernstand.csv');
+    const bytes = readFileSync(await download.path());
+    expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    expect(bytes.toString('utf8')).toBe(CSV);
+
+    await page.getByRole('button', { name: 'Lernstand zurücksetzen' }).click();
+    await page.locator('[role="dialog"]').waitFor();
+    expect(await text(page, '[role="dialog"] .title')).toBe('Lernstand zurücksetzen?');
+    await page.locator('[role="dialog"] .rune-button', { hasText: 'Abbrechen' }).click();
+    await page.locator('[role="dialog"]').waitFor({ state: 'detached' });
+    expect(await stored(page, 'rw2_progress')).not.toBeNull();
+
+    await page.getByRole('button', { name: 'Lernstand zurücksetzen' }).click();
+    await page.locator('[role="dialog"] .rune-button', { hasText: /^Zurücksetzen$/ }).click();
+    await expect.poll(() => text(page, '[role="dialog"] .title')).toBe('Zurückgesetzt');
+    expect(await stored(page, 'rw2_progress')).toBeNull();
+    expect(await text(page, `${PROGRESS} .empty`)).toBe('Noch keine Runde gespielt. Was du spielst, erscheint hier.');
+    await page.context().close();
+  });
+
+  it.each([
+    ['no JSON', '{"version":1,"pairs":[["Tiere"'],
+    ['a foreign value', '{"version":7,"pairs":"alles gelernt"}'],
+  ])('counts %s as no progress without blanking a screen or touching another record', async (_, value) => {
+    const page = await openOn('/progress', { ...OTHER_RECORDS, rw2_progress: value });
+    await page.locator(`${PROGRESS} .empty`).waitFor();
+    await page.goto(`${suite.server.url}/game`);
+    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await choose(page, '📚 Wiederholen');
+    await page.locator(`${GAME} .reviewNotice`).waitFor();
+    await finishRound(page, 'lose');
+    await expect.poll(() => stored(page, 'rw2_progress')).toMatch(/^\{"version":1,"pairs":\[\["Schule","das Buch","book",0,/);
+    for (const [key, text] of Object.entries(OTHER_RECORDS)) expect(await stored(page, key)).toBe(text);
+    await page.context().close();
+  });
+});

@@ -1,0 +1,76 @@
+// What the game learns, in the real window: a word lost comes back under "📚 Wiederholen", and
+// the Lernstand export is saved by the program as a download. WebDriver cannot drive the save
+// dialog, so the test build takes downloads into the folder RW2_DOWNLOAD_FOLDER names.
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { Desktop, type RunningGame } from './desktop';
+import { waitFor } from './processes';
+import { press, steerDrawsToFirst, texts, waitForRoute, waitForText } from './screens';
+
+/** Moves the page's clock on by `ms`: every later `new Date()` and `Date.now()` reads that much later. */
+const CLOCK_AHEAD = `
+  const Real = Date;
+  const ahead = arguments[0];
+  window.Date = class extends Real {
+    constructor(...args) { if (args.length) super(...args); else super(Real.now() + ahead); }
+    static now() { return Real.now() + ahead; }
+  };`;
+
+describe('learning in the window', () => {
+  let desktop: Desktop;
+  let game: RunningGame;
+  let downloads: string;
+
+  beforeAll(async () => {
+    desktop = await Desktop.open((home) => {
+      downloads = join(home.path, 'Downloads-test');
+      mkdirSync(downloads, { recursive: true });
+      return { ...home.env, RW2_DOWNLOAD_FOLDER: downloads };
+    });
+    game = await desktop.launch();
+  });
+  afterAll(async () => {
+    await desktop?.close();
+  });
+
+  it('brings a lost word back under "📚 Wiederholen" once it is due', async () => {
+    const { session } = game;
+    await waitForRoute(session, 'index');
+    await steerDrawsToFirst(session);
+    await press(session, '▶ Spielen');
+    await waitForRoute(session, 'game');
+    await waitForText(session, '.prompt', (t) => t === 'das Buch', 'the first prompt');
+    await session.pressKeys('q', 'j', 'x', 'p', 'f', 'v');
+    await waitForText(session, '.headline', (t) => t === 'VERLOREN');
+
+    await press(session, 'Tiere');
+    await waitForText(session, '.prompt', (t) => t === 'die Katze', 'a prompt from "Tiere"');
+    await session.execute(CLOCK_AHEAD, 2 * 60_000);
+    await press(session, '📚 Wiederholen');
+    await waitForText(session, '.prompt', (t) => t === 'das Buch', 'the lost word again');
+    expect(await texts(session, '.choiceActive')).toEqual(['DE→EN', '📚 Wiederholen', '6']);
+  });
+
+  it('saves the Lernstand export as a file through the program', async () => {
+    const { session } = game;
+    await press(session, 'Go back');
+    await waitForRoute(session, 'index');
+    await press(session, '📈 Lernstand');
+    await waitForRoute(session, 'progress');
+    await waitForText(session, '.total', (t) => t === 'Gesamt: 1 Paar gesehen · 0 gelernt · 1 jetzt fällig');
+    await press(session, 'Lernstand exportieren');
+
+    const file = join(downloads, 'Lernstand.csv');
+    const text = await waitFor('the saved export', () => {
+      if (!existsSync(file)) return undefined;
+      const bytes = readFileSync(file);
+      // complete once its last line has arrived
+      return bytes.toString('utf8').endsWith('das Buch;book;Schule;1\r\n') ? bytes.toString('utf8') : undefined;
+    }, 30_000);
+    expect(text.startsWith('\uFEFFKategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\nGesamt;1;0;1\r\nSchule;1;0;1\r\n')).toBe(true);
+    // the program stays on the screen: the download opened no page and no window
+    expect(await session.windowHandles()).toHaveLength(1);
+    expect(new URL(await session.currentUrl()).pathname).toBe('/progress');
+  });
+});
