@@ -54,17 +54,20 @@ async function finishRound(page: Page, how: 'win' | 'lose', answerLetters = '') 
 }
 
 async function next(page: Page) {
-  await page.keyboard.press('Enter');
+  await page.locator(`${GAME} .overlay .rune-button`, { hasText: 'Weiter (Enter)' }).click();
   await page.locator(`${GAME} .headline`).waitFor({ state: 'detached' });
 }
 
 describe('📚 Wiederholen', () => {
-  it('brings back the word lost, once it is due, and files the game under "Wiederholen"', async () => {
+  it('brings back the words lost, the most overdue first, once due, and files the game under "Wiederholen"', async () => {
     const page = await openGame();
     expect(await prompt(page)).toBe('das Buch');
     await finishRound(page, 'lose');
     await choose(page, 'Wetter');
     await expect.poll(() => prompt(page)).toBe('wolkig');
+    await finishRound(page, 'lose');
+    await choose(page, 'Tiere');
+    await expect.poll(() => prompt(page)).toBe('die Katze');
 
     await page.clock.fastForward(2 * 60_000);
     await choose(page, '📚 Wiederholen');
@@ -72,6 +75,8 @@ describe('📚 Wiederholen', () => {
     expect(await highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
     await finishRound(page, 'win', 'bok');
     await screenshot(page, 'progress-review-won');
+    await next(page);
+    expect(await prompt(page)).toBe('wolkig');
 
     await page.locator(`${GAME} .rune-button`, { hasText: 'Spiel beenden' }).click();
     await page.locator('.highscore .row').first().waitFor();
