@@ -293,6 +293,20 @@ describe('Wiederholen', () => {
     expect(game.reviewNotice).toBe('Gerade ist kein Wort zum Wiederholen fällig. Das nächste ist am 06.05.2026 um 15:02 Uhr dran. Solange spielst du „Alle“.');
   });
 
+  it('takes another direction while reviewing, and plays on in the category before when none is due there', async () => {
+    const { game, advance } = clockedGame();
+    await game.open();
+    type(game, 'qwertz');
+    await settle();
+    advance(2 * 60_000);
+    await game.choose({ category: 'Wiederholen' });
+    expect(game.state.round.answer).toBe('book');
+    await game.choose({ direction: 'EN→DE' });
+    expect(game.state.settings).toMatchObject({ direction: 'EN→DE', category: 'Alle' });
+    expect(game.state.round.answer).toBe('das Buch');
+    expect(game.reviewNotice).toContain('Solange spielst du „Alle“.');
+  });
+
   it('opens on "Wiederholen" with nothing ever played by playing "Alle" and saying why', async () => {
     const { game } = clockedGame(stored({ category: 'Wiederholen' }));
     await game.open();

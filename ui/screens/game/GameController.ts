@@ -115,7 +115,7 @@ export class GameController {
    */
   async choose(selection: Selection): Promise<void> {
     const settings = { ...this.state.settings, ...selection };
-    if (settings.category === REVIEW_CATEGORY && this.duePairs(settings.direction).length === 0) {
+    if (selection.category === REVIEW_CATEGORY && this.duePairs(settings.direction).length === 0) {
       this.reviewNotice = this.nothingDue(settings.direction, false);
       this.env.changed();
       return;
