@@ -57,6 +57,21 @@ describe('a refused write', () => {
     await page.context().close();
   });
 
+  it('a finished round whose learning cannot be kept says so, and the game goes on with its score', async () => {
+    const page = await refusingPage('/game');
+    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    for (const letter of 'bok') await page.keyboard.press(letter);
+    await expect.poll(() => dialog(page).count()).toBe(1);
+    expect(await dialogTitle(page)).toBe('Nicht gespeichert');
+    expect(await dialog(page).innerText()).toContain('konnte nicht im Lernstand gespeichert werden');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => dialog(page).count()).toBe(0);
+    expect(await page.locator(`${GAME} .headline`).innerText()).toBe('GESCHAFFT!');
+    expect(await page.locator(`${GAME} .scoreLine`).innerText()).toMatch(/^Score: 100 /);
+    expect(await page.evaluate(() => localStorage.getItem('rw2_progress'))).toBeNull();
+    await page.context().close();
+  });
+
   it('saving the name and clearing the list say they failed, and work once the store takes writes again', async () => {
     const page = await refusingPage('/settings');
     await page.fill('.settings .input', 'Astrid');
