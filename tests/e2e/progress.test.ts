@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop, type RunningGame } from './desktop';
 import { waitFor } from './processes';
 import { press, steerDrawsToFirst, texts, waitForRoute, waitForText } from './screens';
+import { findWindow, pressKey } from './xwindow';
 
 /** Moves the page's clock on by `ms`: every later `new Date()` and `Date.now()` reads that much later. */
 const CLOCK_AHEAD = `
@@ -72,5 +73,37 @@ describe('learning in the window', () => {
     // the program stays on the screen: the download opened no page and no window
     expect(await session.windowHandles()).toHaveLength(1);
     expect(new URL(await session.currentUrl()).pathname).toBe('/progress');
+  });
+});
+
+describe('the export in the desktop\'s save dialog', () => {
+  let desktop: Desktop;
+  let game: RunningGame;
+
+  beforeAll(async () => {
+    desktop = await Desktop.open();
+    game = await desktop.launch();
+  });
+  afterAll(async () => {
+    await desktop?.close();
+  });
+
+  it('offers "Lernstand.csv" in the player\'s folder and saves it there on Enter', async () => {
+    const { session } = game;
+    await waitForRoute(session, 'index');
+    await press(session, '📈 Lernstand');
+    await waitForRoute(session, 'progress');
+    await press(session, 'Lernstand exportieren');
+    await waitFor('the save dialog', () => findWindow(desktop.display.name, 'Speichern unter')?.viewable || undefined, 30_000);
+    // the file name field has the focus, with the suggested name filled in
+    expect(pressKey(desktop.display.name, 'Speichern unter', 'Return')).toBe(true);
+    const file = join(desktop.home.path, 'Lernstand.csv');
+    const text = await waitFor('the saved export', () => {
+      if (!existsSync(file)) return undefined;
+      const saved = readFileSync(file, 'utf8');
+      return saved.endsWith('Verpasst\r\n') ? saved : undefined;
+    }, 30_000);
+    expect(text).toBe('\uFEFFKategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\nGesamt;0;0;0\r\n\r\nDeutsch;Englisch;Kategorie;Verpasst\r\n');
+    await waitFor('the dialog to close', () => (findWindow(desktop.display.name, 'Speichern unter')?.viewable ? undefined : true), 30_000);
   });
 });

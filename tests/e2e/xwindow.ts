@@ -49,3 +49,9 @@ export function closeWindow(display: string, title: string): boolean {
   const window = findWindow(display, title);
   return window !== undefined && run(display, 'close', window.id) !== undefined;
 }
+
+/** One key press and release in the window, as the player types it. */
+export function pressKey(display: string, title: string, keysym: string): boolean {
+  const window = findWindow(display, title);
+  return window !== undefined && run(display, 'key', window.id, keysym) !== undefined;
+}

@@ -37,6 +37,22 @@ GtkWindow* window_of(WebKitDownload* download) {
     return top && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
+void on_chosen(GtkNativeDialog* chooser, gint response, gpointer download_pointer) {
+    auto* download = static_cast<WebKitDownload*>(download_pointer);
+    gchar* path = response == GTK_RESPONSE_ACCEPT
+                      ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))
+                      : nullptr;
+    if (path) {
+        set_destination(download, path);
+    } else {
+        webkit_download_cancel(download);
+    }
+    g_free(path);
+    g_object_unref(download);
+    g_object_unref(chooser);
+}
+
+// Answered later: the download waits for the dialog without a nested main loop.
 gboolean ask_destination(WebKitDownload* download, gchar* suggested, gpointer) {
     const std::string name = safe_file_name(suggested);
     GtkFileChooserNative* chooser =
@@ -45,21 +61,11 @@ gboolean ask_destination(WebKitDownload* download, gchar* suggested, gpointer) {
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
     gtk_file_chooser_set_current_name(files, name.c_str());
-    if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
-        gtk_file_chooser_set_current_folder(files, documents);
-    }
-    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-        gchar* path = gtk_file_chooser_get_filename(files);
-        if (path) {
-            set_destination(download, path);
-        } else {
-            webkit_download_cancel(download);
-        }
-        g_free(path);
-    } else {
-        webkit_download_cancel(download);
-    }
-    g_object_unref(chooser);
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    gtk_file_chooser_set_current_folder(files, documents ? documents : g_get_home_dir());
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    g_signal_connect(chooser, "response", G_CALLBACK(&on_chosen), g_object_ref(download));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
     return TRUE;
 }
 
