@@ -148,8 +148,8 @@ describe('playing an own list', () => {
     const page = await openWith({ rw2_wordlists: LISTS, rw2_settings: '{"name":"Ada"}' }, '/');
     await openGame(page);
     const categories = await page.locator(`${GAME} [role="group"][aria-label="Kategorie"] .choice`).allInnerTexts();
-    expect(categories.slice(-2)).toEqual(['Wetter', 'Englisch 5a']);
-    expect(categories).toHaveLength(17);
+    expect(categories.slice(-3)).toEqual(['Wetter', 'Englisch 5a', '📚 Wiederholen']);
+    expect(categories).toHaveLength(18);
 
     await page.locator(`${GAME} .choice`, { hasText: 'Englisch 5a' }).click();
     await expect.poll(() => page.locator(`${GAME} .prompt`).innerText()).toBe('die Straße');
@@ -218,7 +218,7 @@ describe('a stored value the program did not write', () => {
 
       await openGame(page);
       expect(await page.locator(`${GAME} .choiceActive`).allInnerTexts()).toEqual(['EN→DE', 'Tiere', '4']);
-      expect(await page.locator(`${GAME} [role="group"][aria-label="Kategorie"] .choice`).count()).toBe(16);
+      expect(await page.locator(`${GAME} [role="group"][aria-label="Kategorie"] .choice`).count()).toBe(17);
       expect(await stored(page, 'rw2_wordlists')).toBe(value);
       expect(await stored(page, 'rw2_settings')).toBe(OTHERS.rw2_settings);
       expect(await stored(page, 'rw2_highscores')).toBe(OTHERS.rw2_highscores);
