@@ -107,8 +107,9 @@ describe('saving a list on the settings screen', () => {
     expect(await stored(page, 'rw2_wordlists')).toBe(before);
 
     await button(page, '💾 Liste speichern').click();
-    await closeDialog(page, '💾 Ersetzen');
-    await page.locator('[role="dialog"]').waitFor();
+    // the question gives way to the confirmation
+    await page.locator('[role="dialog"]').getByRole('button', { name: '💾 Ersetzen', exact: true }).click();
+    await page.locator('[role="dialog"] .title', { hasText: 'Gespeichert' }).waitFor();
     expect(await dialogText(page)).toContain('Die Liste „Haus und Garten“ mit 1 Paar ersetzt die alte Liste dieses Namens.');
     await closeDialog(page);
     expect(await stored(page, 'rw2_wordlists')).toBe('[{"name":"Haus und Garten","pairs":[["die Straße","street"]]}]');
