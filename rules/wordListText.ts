@@ -126,7 +126,7 @@ function columnTitle(field: string): ColumnTitle | null {
 /** The header when the first row titles its first two columns; later columns may say anything. */
 function headerOf(row: Row): WordListHeader | null {
   if (!readsAsPair(row) || row.lastLine > row.firstLine) return null;
-  const [first, second] = row.fields.map(columnTitle);
+  const [first, second] = row.fields.slice(0, 2).map(columnTitle);
   if (!first || !second) return null;
   const englishFirst = (first === 'en' || second === 'de') && first !== 'de' && second !== 'en';
   return { text: row.text, englishFirst };
@@ -134,8 +134,8 @@ function headerOf(row: Row): WordListHeader | null {
 
 /**
  * How many columns the lines of a comma text have: the most usual number (the fewer of two
- * equally usual ones), or as many as the header has when that is more. A line with more has a comma in a word far more often than
- * one more column.
+ * equally usual ones), or as many as the header has when that is more. A line with more has
+ * a comma in a word far more often than one more column.
  */
 function commaColumns(rows: Row[], headerRow: Row | null): number {
   const counts = new Map<number, number>();

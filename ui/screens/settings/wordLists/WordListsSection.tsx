@@ -72,7 +72,7 @@ export function WordListsSection() {
     };
   }, []);
 
-  const store = (list: WordList, replace: boolean) => {
+  const saveList = (list: WordList, replace: boolean) => {
     saveWordList(list, { replace }).then(
       (outcome) => {
         if (!open.current) return;
@@ -84,7 +84,7 @@ export function WordListsSection() {
           setQuestion({
             ...replaceQuestion(existing, list),
             confirmTitle: '💾 Ersetzen',
-            onConfirm: () => store(list, true),
+            onConfirm: () => saveList(list, true),
           });
         } else {
           setMessage(notSaved(outcome.problem));
@@ -99,7 +99,7 @@ export function WordListsSection() {
       setMessage(notSaved(reading.textProblem));
       return;
     }
-    store({ name: listName, pairs: reading?.pairs ?? [] }, false);
+    saveList({ name: listName, pairs: reading?.pairs ?? [] }, false);
   };
 
   const askToDelete = (list: WordList) =>
@@ -144,7 +144,7 @@ export function WordListsSection() {
       <p class="help" style={styles.help}>
         Spiele eure eigenen Vokabeln als Kategorie: eine Zeile pro Paar, erst Deutsch, dann Englisch, getrennt durch
         Semikolon, Tabulator oder Komma – zum Beispiel „der Hund;dog“. Eine Tabelle, als CSV gespeichert, lässt sich
-        direkt laden.
+        direkt laden; eine Überschrift und Spalten nach den ersten beiden werden übergangen.
       </p>
       <label class="fieldLabel" for={nameId} style={styles.fieldLabel}>
         Name der Liste
