@@ -27,6 +27,22 @@ export function savedMessage(list: WordList, replaced: boolean): Message {
 
 export const notSaved = (problem: string): Message => ({ title: 'Nicht gespeichert', text: problem });
 
+export function replaceQuestion(existing: WordList, list: WordList): Message {
+  return {
+    title: 'Liste ersetzen?',
+    text:
+      `Die gespeicherte Liste „${existing.name}“ ${withPairs(existing.pairs.length)} wird durch die neue ` +
+      `${withPairs(list.pairs.length)} ersetzt.`,
+  };
+}
+
+export const replacingNote = (name: string) =>
+  `Eine Liste „${name}“ ist schon gespeichert; beim Speichern wird gefragt, ob sie ersetzt werden soll.`;
+
+export const headerNote = (line: string) => `Die erste Zeile „${line}“ ist eine Überschrift und wird übersprungen.`;
+export const ENGLISH_FIRST_NOTE = 'Sie nennt Englisch zuerst: Die erste Spalte wird als Englisch, die zweite als Deutsch gelesen.';
+export const EXTRA_COLUMNS_NOTE = 'Weitere Spalten nach den ersten beiden werden nicht übernommen.';
+
 export function deleteQuestion(list: WordList): Message {
   return {
     title: 'Liste löschen?',
