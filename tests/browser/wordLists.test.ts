@@ -220,6 +220,19 @@ describe('a teacher\'s file', () => {
     expect(await page.inputValue(`${SECTION} .listName`)).toBe('Meine Tiere');
     await page.context().close();
   });
+
+  it('refuses a file with more text than a list may hold, and leaves the field as it was', async () => {
+    const page = await openSettings({});
+    await page.fill(`${SECTION} .pairsField`, 'das Haus;house');
+    // under the 1 MB a file may have, far over the text a list may hold
+    await loadFile(page, 'Riesig.csv', 'Baum;tree\n'.repeat(90_000));
+    await page.locator('[role="dialog"]').waitFor();
+    expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Datei zu lang');
+    expect(await dialogText(page)).toContain('„Riesig.csv“ hat mehr als 100.000 Zeichen Text.');
+    await closeDialog(page);
+    expect(await page.inputValue(`${SECTION} .pairsField`)).toBe('das Haus;house');
+    await page.context().close();
+  });
 });
 
 describe('playing an own list', () => {

@@ -16,7 +16,7 @@ import { COLORS, type StyleRecord } from '../../../theme/theme';
 import { TEXT_FIELD_STYLE, TextField } from '../TextField';
 import { SavedWordLists } from './SavedWordLists';
 import { WordListPreview } from './WordListPreview';
-import { deleteQuestion, fileTooLarge, fileUnreadable, notSaved, replaceQuestion, savedMessage } from './wordListMessages';
+import { deleteQuestion, fileTextTooLong, fileTooLarge, fileUnreadable, notSaved, replaceQuestion, savedMessage } from './wordListMessages';
 
 const styles = {
   heading: { margin: '0 0 6px', color: COLORS.light, fontSize: 18, fontWeight: 900 },
@@ -126,6 +126,11 @@ export function WordListsSection() {
       return;
     }
     if (!open.current) return;
+    // a text field holding megabytes freezes the screen, and such a text could not be saved anyway
+    if (loaded.length > WORD_LIST_LIMITS.textLength) {
+      setMessage(fileTextTooLong(file.name, WORD_LIST_LIMITS.textLength));
+      return;
+    }
     setText(loaded);
     const fileName = file.name.replace(/\.[^.]*$/, '').slice(0, WORD_LIST_LIMITS.nameLength);
     // the field's name is kept unless it is empty or names a saved list, which the file is likely not

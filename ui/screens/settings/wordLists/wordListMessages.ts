@@ -55,6 +55,15 @@ export function fileTooLarge(fileName: string, limitBytes: number): Message {
   return { title: 'Datei zu groß', text: `„${fileName}“ ist größer als ${megabytes} MB. Eine Wortliste ist viel kleiner.` };
 }
 
+/** A file whose text is longer than a list's text may be: it is not put into the field at all. */
+export function fileTextTooLong(fileName: string, limitCharacters: number): Message {
+  const limit = limitCharacters.toLocaleString('de-DE');
+  return {
+    title: 'Datei zu lang',
+    text: `„${fileName}“ hat mehr als ${limit} Zeichen Text. Teile die Vokabeln auf mehrere kleinere Listen auf.`,
+  };
+}
+
 export const fileUnreadable = (fileName: string): Message => ({
   title: 'Datei nicht lesbar',
   text: `„${fileName}“ konnte nicht gelesen werden.`,
