@@ -8,8 +8,9 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { Desktop, PROGRAM, type RunningGame } from './desktop';
-import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from './processes';
+import { Desktop, PROGRAM } from './desktop';
+import { desktopSuite } from './desktopSuite';
+import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
 import { waitForRoute } from './screens';
 import type { WebDriverSession } from './webdriver';
 
@@ -45,23 +46,13 @@ async function storedNames(session: WebDriverSession): Promise<string[]> {
 }
 
 describe('a second start on the same profile without a session bus', () => {
-  let desktop: Desktop;
-  let game: RunningGame;
-
-  beforeAll(async () => {
-    desktop = await Desktop.open();
-    game = await desktop.launch();
-    await waitForRoute(game.session, 'index');
-  });
-  afterAll(async () => {
-    await desktop?.close();
-  });
+  const suite = desktopSuite({ launch: true, route: 'index' });
 
   it('ends with 0 and the running game opens a second window on the same storage', async () => {
-    const second = start(PROGRAM, [], desktop.home.env);
+    const second = start(PROGRAM, [], suite.desktop.home.env);
     expect(await exitCode(second), second.output()).toBe(0);
-    await windowsOnDisplay(desktop.display.name, 2);
-    const { session } = game;
+    await windowsOnDisplay(suite.desktop.display.name, 2);
+    const { session } = suite.game;
     const handles = await waitFor('the second window for the driver', async () => {
       const found = await session.windowHandles();
       return found.length === 2 ? found : undefined;
@@ -77,19 +68,19 @@ describe('a second start on the same profile without a session bus', () => {
   });
 
   it('keeps running when one window closes and ends with 0 when the last one closes', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     const left = await session.closeWindow();
     expect(left).toHaveLength(1);
-    await windowsOnDisplay(desktop.display.name, 1);
-    expect(game.alive()).toBe(true);
+    await windowsOnDisplay(suite.desktop.display.name, 1);
+    expect(suite.game.alive()).toBe(true);
     await session.switchToWindow(left[0]!);
     await waitForRoute(session, 'index');
-    expect(await game.quit()).toBe(0);
+    expect(await suite.game.quit()).toBe(0);
   });
 
   it('finds what both windows saved after a restart', async () => {
-    game = await desktop.launch();
-    expect(await storedNames(game.session)).toEqual(['Anna', 'Bert']);
+    suite.game = await suite.desktop.launch();
+    expect(await storedNames(suite.game.session)).toEqual(['Anna', 'Bert']);
   });
 });
 
