@@ -11,7 +11,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop, PROGRAM } from './desktop';
 import { desktopSuite } from './desktopSuite';
 import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
-import { waitForRoute } from './screens';
+import { press, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
 
 const TITLE = 'Rabenwort 2 – Nebelfjord';
@@ -41,6 +41,17 @@ async function fileScore(session: WebDriverSession, name: string, score: number)
   );
 }
 
+/** Saves `name` on the settings screen, which must be open with an empty field. */
+async function saveName(session: WebDriverSession, name: string): Promise<void> {
+  const [field] = await session.findElements('.settings .input');
+  await session.typeInto(field!, name);
+  await press(session, '💾 Speichern');
+  await waitForText(session, '[role=dialog] .title', (title) => title === 'Gespeichert');
+  await press(session, 'OK');
+}
+
+const storedSettings = (session: WebDriverSession) => session.execute<string | null>("return localStorage.getItem('rw2_settings');");
+
 async function storedNames(session: WebDriverSession): Promise<string[]> {
   return session.execute<string[]>("return JSON.parse(localStorage.getItem('rw2_highscores') ?? '[]').map((e) => e.name);");
 }
@@ -67,6 +78,36 @@ describe('a second start on the same profile without a session bus', () => {
     expect(await storedNames(session)).toEqual(['Anna', 'Bert']);
   });
 
+  it('a choice in one window keeps the name that the other window saved since it opened its game', async () => {
+    const { session } = suite.game;
+    const [first, second] = await session.windowHandles();
+    // the second window's settings screen opens before any name is stored: its field is empty
+    await session.switchToWindow(second!);
+    await press(session, '⚙️ Einstellungen');
+    await waitForRoute(session, 'settings');
+    await session.switchToWindow(first!);
+    await press(session, '⚙️ Einstellungen');
+    await waitForRoute(session, 'settings');
+    await saveName(session, 'Alice');
+    await press(session, 'Go back');
+    await waitForRoute(session, 'index');
+    await press(session, '▶ Spielen');
+    await waitForText(session, '.prompt', (prompt) => prompt !== '');
+
+    await session.switchToWindow(second!);
+    await saveName(session, 'Bob');
+    await press(session, 'Go back');
+    await waitForRoute(session, 'index');
+    await session.switchToWindow(first!);
+    await press(session, '4');
+    await waitFor('the choice to be stored', async () => ((await storedSettings(session))?.includes('"maxFails":4') ? true : undefined));
+    expect(await storedSettings(session)).toBe('{"name":"Bob","direction":"DE→EN","category":"Alle","maxFails":4}');
+
+    await press(session, '🏁 Spiel beenden (Highscore speichern)');
+    await waitForRoute(session, 'highscore');
+    expect(await storedNames(session)).toEqual(['Anna', 'Bert', 'Bob']);
+  });
+
   it('keeps running when one window closes and ends with 0 when the last one closes', async () => {
     const { session } = suite.game;
     const left = await session.closeWindow();
@@ -80,7 +121,7 @@ describe('a second start on the same profile without a session bus', () => {
 
   it('finds what both windows saved after a restart', async () => {
     suite.game = await suite.desktop.launch();
-    expect(await storedNames(suite.game.session)).toEqual(['Anna', 'Bert']);
+    expect(await storedNames(suite.game.session)).toEqual(['Anna', 'Bert', 'Bob']);
   });
 });
 
