@@ -3,9 +3,9 @@
 // dialog, so the test build takes downloads into the folder RW2_DOWNLOAD_FOLDER names.
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Desktop, type RunningGame } from './desktop';
-import { waitFor } from './processes';
+import { describe, expect, it } from 'vitest';
+import { waitFor } from '../support/processes';
+import { desktopSuite } from './desktopSuite';
 import { press, steerDrawsToFirst, texts, waitForRoute, waitForText } from './screens';
 import { findWindow, pressKey } from './xwindow';
 
@@ -19,24 +19,18 @@ const CLOCK_AHEAD = `
   };`;
 
 describe('learning in the window', () => {
-  let desktop: Desktop;
-  let game: RunningGame;
-  let downloads: string;
-
-  beforeAll(async () => {
-    desktop = await Desktop.open((home) => {
+  let downloads = '';
+  const suite = desktopSuite({
+    launch: true,
+    environment: (home) => {
       downloads = join(home.path, 'Downloads-test');
       mkdirSync(downloads, { recursive: true });
       return { ...home.env, RW2_DOWNLOAD_FOLDER: downloads };
-    });
-    game = await desktop.launch();
-  });
-  afterAll(async () => {
-    await desktop?.close();
+    },
   });
 
   it('brings a lost word back under "📚 Wiederholen" once it is due', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await waitForRoute(session, 'index');
     await steerDrawsToFirst(session);
     await press(session, '▶ Spielen');
@@ -54,7 +48,7 @@ describe('learning in the window', () => {
   });
 
   it('saves the Lernstand export as a file through the program', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await press(session, 'Go back');
     await waitForRoute(session, 'index');
     await press(session, '📈 Lernstand');
@@ -77,33 +71,24 @@ describe('learning in the window', () => {
 });
 
 describe('the export in the desktop\'s save dialog', () => {
-  let desktop: Desktop;
-  let game: RunningGame;
-
-  beforeAll(async () => {
-    desktop = await Desktop.open();
-    game = await desktop.launch();
-  });
-  afterAll(async () => {
-    await desktop?.close();
-  });
+  const suite = desktopSuite({ launch: true });
 
   it('offers "Lernstand.csv" in the player\'s folder and saves it there on Enter', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await waitForRoute(session, 'index');
     await press(session, '📈 Lernstand');
     await waitForRoute(session, 'progress');
     await press(session, 'Lernstand exportieren');
-    await waitFor('the save dialog', () => findWindow(desktop.display.name, 'Speichern unter')?.viewable || undefined, 30_000);
+    await waitFor('the save dialog', () => findWindow(suite.desktop.display.name, 'Speichern unter')?.viewable || undefined, 30_000);
     // the file name field has the focus, with the suggested name filled in
-    expect(pressKey(desktop.display.name, 'Speichern unter', 'Return')).toBe(true);
-    const file = join(desktop.home.path, 'Lernstand.csv');
+    expect(pressKey(suite.desktop.display.name, 'Speichern unter', 'Return')).toBe(true);
+    const file = join(suite.desktop.home.path, 'Lernstand.csv');
     const text = await waitFor('the saved export', () => {
       if (!existsSync(file)) return undefined;
       const saved = readFileSync(file, 'utf8');
       return saved.endsWith('Verpasst\r\n') ? saved : undefined;
     }, 30_000);
     expect(text).toBe('\uFEFFKategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\nGesamt;0;0;0\r\n\r\nDeutsch;Englisch;Kategorie;Verpasst\r\n');
-    await waitFor('the dialog to close', () => (findWindow(desktop.display.name, 'Speichern unter')?.viewable ? undefined : true), 30_000);
+    await waitFor('the dialog to close', () => (findWindow(suite.desktop.display.name, 'Speichern unter')?.viewable ? undefined : true), 30_000);
   });
 });

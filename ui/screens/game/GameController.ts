@@ -14,6 +14,7 @@ import {
   playablePairs,
   ratingOf,
   REVIEW_CATEGORY,
+  shortened,
   startRound,
   startRoundOn,
   takeHint,
@@ -26,7 +27,7 @@ import {
   type PairMemory,
   type RoundState,
 } from '../../../rules';
-import { finishGame, loadGameSettings, loadProgress, loadWordLists, recordRound, saveGameSettings } from '../../../storage';
+import { finishGame, isStorageFull, loadGameSettings, loadProgress, loadWordLists, recordRound, saveGameSettings } from '../../../storage';
 import { pathOf } from '../../navigation/routes';
 import type { SoundPlayer } from '../../sound/soundPlayer';
 import { nothingDueNotice } from './reviewNotice';
@@ -41,6 +42,9 @@ export interface GameEnvironment {
   /** the game or the sound switch changed: draw again */
   changed(): void;
 }
+
+/** How ending a game went: filed, refused, or refused because the stored name fills the storage. */
+export type EndResult = 'recorded' | 'refused' | 'nameTooLong';
 
 /** What a key press means for the round as it stands, if anything. */
 export type KeyAction = { kind: 'guess'; letter: string } | { kind: 'next' } | null;
@@ -71,6 +75,11 @@ export class GameController {
     return this.env.sounds.on;
   }
 
+  /** Beside the built-in categories: the own lists, then "Wiederholen". */
+  private get offeredCategories(): string[] {
+    return [...this.ownCategories, REVIEW_CATEGORY];
+  }
+
   /** The saved own lists, offered after the built-in categories. */
   get ownCategories(): string[] {
     return (this.state.ownLists ?? []).map((list) => list.name);
@@ -98,7 +107,7 @@ export class GameController {
       // without its memory "Wiederholen" has nothing due; the rest plays as ever
     }
     if (this.closed) return;
-    this.state.settings = withOfferedChoices(loaded, [...this.ownCategories, REVIEW_CATEGORY]);
+    this.state.settings = withOfferedChoices(loaded, this.offeredCategories);
     this.env.changed();
     this.env.sounds.prepare();
     this.newRound();
@@ -110,7 +119,8 @@ export class GameController {
   }
 
   /**
-   * The choice is in force at once; a new round follows once the settings are stored.
+   * The choice is in force at once; a new round follows once it is stored. Only the chosen
+   * member is written over what is stored then: another window may have saved a name since.
    * "Wiederholen" with nothing due is not taken: the player is told, and the round goes on.
    */
   async choose(selection: Selection): Promise<void> {
@@ -124,7 +134,7 @@ export class GameController {
     this.state.settings = settings;
     this.env.changed();
     try {
-      await saveGameSettings(settings);
+      await saveGameSettings(selection, (stored) => withOfferedChoices(stored, this.offeredCategories));
     } catch {
       return;
     }
@@ -178,13 +188,18 @@ export class GameController {
   /**
    * Files the game's score under the stored name and opens the highscores over the game.
    * When the store refuses, nothing is filed, the game stays as it is, and the caller is told
-   * so that the player can be; a later try starts afresh.
+   * why, so that the player can be; a later try starts afresh.
    */
-  async end(): Promise<'recorded' | 'refused'> {
+  async end(): Promise<EndResult> {
+    let storedName: string | undefined;
     try {
-      await finishGame((storedName) => endGame(this.state, storedName, this.env.now()));
-    } catch {
-      return 'refused';
+      await finishGame((name) => {
+        storedName = name;
+        return endGame(this.state, name, this.env.now());
+      });
+    } catch (error) {
+      const nameTooLong = storedName !== undefined && shortened(storedName) !== storedName;
+      return nameTooLong && isStorageFull(error) ? 'nameTooLong' : 'refused';
     }
     if (!this.closed) this.env.navigate(pathOf('highscore'));
     return 'recorded';

@@ -2,7 +2,7 @@ import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
-import { GameController } from './GameController';
+import { GameController, type EndResult } from './GameController';
 import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
 import { ResultOverlay } from './ResultOverlay';
@@ -10,7 +10,7 @@ import { GameChoicesCard } from './GameChoicesCard';
 import { useAnswerInView } from './useAnswerInView';
 import { useGameKeys } from './useGameKeys';
 import { MessageBox } from '../../components/MessageBox';
-import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED } from '../../messages/storageMessages';
+import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { createSoundPlayer } from '../../sound/soundPlayer';
 import { COLORS, SCROLLING_SCREEN, type StyleRecord } from '../../theme/theme';
@@ -31,6 +31,12 @@ const styles = {
   },
 } satisfies StyleRecord;
 
+const REFUSALS: Record<EndResult, Message | null> = {
+  recorded: null,
+  refused: SCORE_NOT_SAVED,
+  nameTooLong: SCORE_NOT_SAVED_NAME_TOO_LONG,
+};
+
 /** The game: settings, prompt, figure, keyboard and the verdict of each round. */
 export default function GameScreen() {
   const { push } = useNavigation();
@@ -50,8 +56,8 @@ export default function GameScreen() {
     void game.open();
     return () => game.close();
   }, [game]);
-  const [refusal, setRefusal] = useState(false);
-  useGameKeys(game, active && !refusal && !game.progressRefused);
+  const [refusal, setRefusal] = useState<Message | null>(null);
+  useGameKeys(game, active && refusal === null && !game.progressRefused);
 
   const { state } = game;
   const { round } = state;
@@ -70,7 +76,7 @@ export default function GameScreen() {
         />
         <div class="playBlock" style={styles.playBlock}>
           <PromptCard prompt={round.prompt} />
-          <FigureCard state={state} onHint={() => game.hint()} onNewRound={() => game.newRound()} onEnd={() => void game.end().then((result) => setRefusal(result === 'refused'))} />
+          <FigureCard state={state} onHint={() => game.hint()} onNewRound={() => game.newRound()} onEnd={() => void game.end().then((result) => setRefusal(REFUSALS[result]))} />
           <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />
           {round.outcome && <ResultOverlay round={round} onNext={() => game.newRound()} />}
           <div class="spacer" style={styles.spacer} />
@@ -82,7 +88,7 @@ export default function GameScreen() {
           {announcement(state)}
         </div>
       </div>
-      {refusal && <MessageBox {...SCORE_NOT_SAVED} onClose={() => setRefusal(false)} />}
+      {refusal && <MessageBox {...refusal} onClose={() => setRefusal(null)} />}
       {game.progressRefused && <MessageBox {...PROGRESS_NOT_SAVED} onClose={() => game.dismissProgressRefusal()} />}
     </div>
   );
