@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "../platform/platform.hpp"
+#include "platform.hpp"
 #include "app_context.hpp"
 
 namespace rw2 {
