@@ -12,3 +12,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The tests run under Wine; the prefix comes from the environment.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Every program is one file: no MinGW runtime libraries to ship or to find under Wine.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
