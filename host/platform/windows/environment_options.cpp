@@ -3,9 +3,8 @@
 namespace rw2::windows {
 namespace {
 
-class SchemeRegistration final
-    : public ComObject<ICoreWebView2CustomSchemeRegistration,
-                       &IID_ICoreWebView2CustomSchemeRegistration> {
+class SchemeRegistration final : public ComObject<ICoreWebView2CustomSchemeRegistration,
+                                                  &IID_ICoreWebView2CustomSchemeRegistration> {
    public:
     explicit SchemeRegistration(CustomScheme scheme) : scheme_(std::move(scheme)) {}
 
@@ -150,7 +149,8 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions,
         if (count && !registrations) return E_POINTER;
         schemes_.clear();
         for (UINT32 i = 0; i < count; ++i) {
-            schemes_.push_back(ComPtr<ICoreWebView2CustomSchemeRegistration>::share(registrations[i]));
+            schemes_.push_back(
+                ComPtr<ICoreWebView2CustomSchemeRegistration>::share(registrations[i]));
         }
         return S_OK;
     }
@@ -168,8 +168,8 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions,
 
 }  // namespace
 
-ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring target_version,
-                                                                 std::vector<CustomScheme> schemes) {
+ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options(
+    std::wstring target_version, std::vector<CustomScheme> schemes) {
     return ComPtr<ICoreWebView2EnvironmentOptions>::adopt(
         new EnvironmentOptions(std::move(target_version), std::move(schemes)));
 }

@@ -27,9 +27,9 @@ void name_thread(HANDLE thread, const char* name) {
 bool run_on_win32_thread(std::size_t stack_size, const char* name,
                          const std::function<void()>& task) {
     // Reserve the size rather than commit it: pages are committed as the stack grows.
-    HANDLE thread = CreateThread(nullptr, stack_size, &run_task,
-                                 const_cast<std::function<void()>*>(&task),
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION | CREATE_SUSPENDED, nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, stack_size, &run_task, const_cast<std::function<void()>*>(&task),
+                     STACK_SIZE_PARAM_IS_A_RESERVATION | CREATE_SUSPENDED, nullptr);
     if (!thread) return false;
     name_thread(thread, name);
     ResumeThread(thread);

@@ -34,22 +34,18 @@ constexpr wchar_t kMessageClass[] = L"Rabenwort2Messages";
 constexpr UINT kOpenAnotherWindow = WM_APP + 1;
 constexpr int kProgramIcon = 32512;
 
-using ControllerCompleted =
-    Handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-            &IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-            ICoreWebView2Controller*>;
-using ResourceRequested =
-    Handler<ICoreWebView2WebResourceRequestedEventHandler,
-            &IID_ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-            ICoreWebView2WebResourceRequestedEventArgs*>;
-using NewWindowRequested =
-    Handler<ICoreWebView2NewWindowRequestedEventHandler,
-            &IID_ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-            ICoreWebView2NewWindowRequestedEventArgs*>;
-using NavigationStarting =
-    Handler<ICoreWebView2NavigationStartingEventHandler,
-            &IID_ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-            ICoreWebView2NavigationStartingEventArgs*>;
+using ControllerCompleted = Handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+                                    &IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+                                    HRESULT, ICoreWebView2Controller*>;
+using ResourceRequested = Handler<ICoreWebView2WebResourceRequestedEventHandler,
+                                  &IID_ICoreWebView2WebResourceRequestedEventHandler,
+                                  ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*>;
+using NewWindowRequested = Handler<ICoreWebView2NewWindowRequestedEventHandler,
+                                   &IID_ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2NewWindowRequestedEventArgs*>;
+using NavigationStarting = Handler<ICoreWebView2NavigationStartingEventHandler,
+                                   &IID_ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                                   ICoreWebView2NavigationStartingEventArgs*>;
 
 std::wstring wide(std::string_view utf8) {
     const std::u16string text = windows::utf8_to_utf16(utf8);
@@ -144,8 +140,8 @@ class WindowsPlatform final : public Platform {
         if (automation) return false;
         const std::u16string id = windows::utf8_to_utf16(identifier);
         const std::wstring folder = profile.wstring();
-        single_instance_.emplace(windows::instance_names(
-            id, std::u16string(folder.begin(), folder.end())));
+        single_instance_.emplace(
+            windows::instance_names(id, std::u16string(folder.begin(), folder.end())));
         return single_instance_->hand_over_or_claim();
     }
 
@@ -170,10 +166,9 @@ class WindowsPlatform final : public Platform {
         MainWindow* main = owned.get();
         main->platform = this;
         main->settings = settings;
-        main->hwnd = CreateWindowExW(0, kWindowClass, wide(settings.title).c_str(),
-                                     WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                     settings.width, settings.height, nullptr, nullptr, instance_,
-                                     main);
+        main->hwnd = CreateWindowExW(
+            0, kWindowClass, wide(settings.title).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+            CW_USEDEFAULT, settings.width, settings.height, nullptr, nullptr, instance_, main);
         if (!main->hwnd) throw std::runtime_error("cannot create the main window");
         windows_.push_back(std::move(owned));
         size_for_monitor(main);
@@ -213,17 +208,17 @@ class WindowsPlatform final : public Platform {
         RECT frame{0, 0, MulDiv(main->settings.width, dpi, 96),
                    MulDiv(main->settings.height, dpi, 96)};
         AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
-        SetWindowPos(main->hwnd, nullptr, 0, 0, frame.right - frame.left,
-                     frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(main->hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     static void set_small_icon(MainWindow* main) {
         const auto& png = main->settings.icon_png;
         if (png.empty()) return;
         // Icons may be PNG images since Windows Vista.
-        main->small_icon = CreateIconFromResourceEx(const_cast<PBYTE>(png.data()),
-                                                    static_cast<DWORD>(png.size()), TRUE,
-                                                    0x00030000, 16, 16, LR_DEFAULTCOLOR);
+        main->small_icon =
+            CreateIconFromResourceEx(const_cast<PBYTE>(png.data()), static_cast<DWORD>(png.size()),
+                                     TRUE, 0x00030000, 16, 16, LR_DEFAULTCOLOR);
         if (main->small_icon) {
             SendMessageW(main->hwnd, WM_SETICON, ICON_SMALL,
                          reinterpret_cast<LPARAM>(main->small_icon));
@@ -246,8 +241,8 @@ class WindowsPlatform final : public Platform {
         }
         if (SUCCEEDED(started)) pump_until_done(result);
         if (FAILED(started) || FAILED(result) || !main->controller) {
-            throw WebViewUnavailable(windows::describe_failure(
-                "the web view cannot be created", FAILED(started) ? started : result));
+            throw WebViewUnavailable(windows::describe_failure("the web view cannot be created",
+                                                               FAILED(started) ? started : result));
         }
         main->controller->get_CoreWebView2(main->view.put());
         if (!main->view) throw WebViewUnavailable("the web view has no content");
@@ -257,12 +252,13 @@ class WindowsPlatform final : public Platform {
         main->controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
     }
 
-    HRESULT create_private_controller(HWND hwnd,
-                                      ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) {
+    HRESULT create_private_controller(
+        HWND hwnd, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) {
         const auto environment10 =
             environment_.as<ICoreWebView2Environment10>(IID_ICoreWebView2Environment10);
         ComPtr<ICoreWebView2ControllerOptions> options;
-        if (!environment10 || FAILED(environment10->CreateCoreWebView2ControllerOptions(options.put()))) {
+        if (!environment10 ||
+            FAILED(environment10->CreateCoreWebView2ControllerOptions(options.put()))) {
             return environment_->CreateCoreWebView2Controller(hwnd, done);
         }
         options->put_IsInPrivateModeEnabled(TRUE);
@@ -385,8 +381,8 @@ class WindowsPlatform final : public Platform {
             case WM_DPICHANGED: {
                 const auto* suggested = reinterpret_cast<const RECT*>(lparam);
                 SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
-                             suggested->right - suggested->left,
-                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
                 return 0;
             }
             case WM_NCDESTROY:
@@ -425,6 +421,8 @@ class WindowsPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_platform() { return std::make_unique<WindowsPlatform>(); }
+std::unique_ptr<Platform> make_platform() {
+    return std::make_unique<WindowsPlatform>();
+}
 
 }  // namespace rw2

@@ -16,13 +16,20 @@ std::string one_line(std::string_view text) {
 
 std::u16string_view reason_phrase(int status) {
     switch (status) {
-        case 200: return u"OK";
-        case 400: return u"Bad Request";
-        case 403: return u"Forbidden";
-        case 404: return u"Not Found";
-        case 405: return u"Method Not Allowed";
-        case 500: return u"Internal Server Error";
-        default: return u"";
+        case 200:
+            return u"OK";
+        case 400:
+            return u"Bad Request";
+        case 403:
+            return u"Forbidden";
+        case 404:
+            return u"Not Found";
+        case 405:
+            return u"Method Not Allowed";
+        case 500:
+            return u"Internal Server Error";
+        default:
+            return u"";
     }
 }
 

@@ -48,8 +48,8 @@ HWND message_window() {
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = L"rw2-single-instance-test";
     RegisterClassW(&window_class);  // again on the second test: already there is fine
-    return CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                           nullptr, window_class.hInstance, nullptr);
+    return CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           window_class.hInstance, nullptr);
 }
 
 TEST(SingleInstance, ALaterStartWaitsUntilTheFirstServesThenHandsOver) {

@@ -40,8 +40,9 @@ TEST_F(ResourceRequest, AnswersFromTheTableWithStatusReasonHeadersAndBody) {
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(r.reason, u"OK");
         EXPECT_EQ(r.media_type, c.media_type);
-        EXPECT_EQ(r.headers, u"Access-Control-Allow-Origin: rabenwort://localhost\r\nContent-Type: " +
-                                 std::u16string(c.media_type));
+        EXPECT_EQ(r.headers,
+                  u"Access-Control-Allow-Origin: rabenwort://localhost\r\nContent-Type: " +
+                      std::u16string(c.media_type));
         EXPECT_EQ(testing::as_text(r.body), c.body);
     }
 }
