@@ -71,13 +71,12 @@ ComPtr<ICoreWebView2Environment> create_environment(const std::filesystem::path&
         throw WebViewUnavailable(describe_failure("no WebView2 runtime is installed", found));
     }
 
-    HRESULT result = E_PENDING;
-    ComPtr<ICoreWebView2Environment> environment;
+    const auto pending = std::make_shared<Completion<ICoreWebView2Environment>>();
     const auto options = make_environment_options(RW2_WEBVIEW2_TARGET_VERSION, std::move(schemes));
     const auto completed =
-        EnvironmentCompleted::make([&](HRESULT outcome, ICoreWebView2Environment* created) {
-            result = outcome;
-            environment = ComPtr<ICoreWebView2Environment>::share(created);
+        EnvironmentCompleted::make([pending](HRESULT outcome, ICoreWebView2Environment* created) {
+            pending->value = ComPtr<ICoreWebView2Environment>::share(created);
+            pending->result = outcome;
             return S_OK;
         });
     const HRESULT started =
@@ -85,11 +84,12 @@ ComPtr<ICoreWebView2Environment> create_environment(const std::filesystem::path&
     if (FAILED(started)) {
         throw WebViewUnavailable(describe_failure("the WebView2 runtime cannot start", started));
     }
-    pump_messages_until([&] { return result != E_PENDING; });
-    if (FAILED(result) || !environment) {
-        throw WebViewUnavailable(describe_failure("the WebView2 runtime cannot start", result));
+    pump_messages_until([&] { return pending->done(); });
+    if (FAILED(pending->result) || !pending->value) {
+        throw WebViewUnavailable(
+            describe_failure("the WebView2 runtime cannot start", pending->result));
     }
-    return environment;
+    return pending->value;
 }
 
 }  // namespace rw2::windows

@@ -4,12 +4,22 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "com.hpp"
 #include "environment_options.hpp"
 
 namespace rw2::windows {
+
+// What an asynchronous call of the web view delivers. Shared with its handler, which may
+// outlive the caller's wait (a quit request ends the wait early).
+template <typename T>
+struct Completion {
+    HRESULT result = E_PENDING;
+    ComPtr<T> value;
+    bool done() const { return result != E_PENDING; }
+};
 
 // Pumps this thread's messages until `done` holds: the web view answers its asynchronous
 // calls through them. A quit request met on the way is posted again for the real loop.

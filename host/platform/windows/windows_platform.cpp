@@ -178,7 +178,7 @@ class WindowsPlatform final : public Platform {
         try {
             attach_web_view(main);
         } catch (...) {
-            DestroyWindow(main->hwnd);
+            if (is_open(main)) DestroyWindow(main->hwnd);
             throw;
         }
     }
@@ -226,24 +226,28 @@ class WindowsPlatform final : public Platform {
     }
 
     void attach_web_view(MainWindow* main) {
-        HRESULT result = E_PENDING;
+        const auto pending = std::make_shared<windows::Completion<ICoreWebView2Controller>>();
         const auto completed = ControllerCompleted::make(
-            [&result, main](HRESULT outcome, ICoreWebView2Controller* controller) {
-                result = outcome;
-                main->controller = ComPtr<ICoreWebView2Controller>::share(controller);
+            [pending](HRESULT outcome, ICoreWebView2Controller* controller) {
+                pending->value = ComPtr<ICoreWebView2Controller>::share(controller);
+                pending->result = outcome;
                 return S_OK;
             });
-        HRESULT started = E_FAIL;
-        if (context_settings_.keep_data_in_memory) {
-            started = create_private_controller(main->hwnd, completed.get());
-        } else {
-            started = environment_->CreateCoreWebView2Controller(main->hwnd, completed.get());
+        const HRESULT started =
+            context_settings_.keep_data_in_memory
+                ? create_private_controller(main->hwnd, completed.get())
+                : environment_->CreateCoreWebView2Controller(main->hwnd, completed.get());
+        if (SUCCEEDED(started)) windows::pump_messages_until([&] { return pending->done(); });
+        if (FAILED(started) || FAILED(pending->result) || !pending->value) {
+            throw WebViewUnavailable(windows::describe_failure(
+                "the web view cannot be created", FAILED(started) ? started : pending->result));
         }
-        if (SUCCEEDED(started)) pump_until_done(result);
-        if (FAILED(started) || FAILED(result) || !main->controller) {
-            throw WebViewUnavailable(windows::describe_failure("the web view cannot be created",
-                                                               FAILED(started) ? started : result));
+        // the user may have closed the window while its view was starting
+        if (!is_open(main)) {
+            if (pending->value) pending->value->Close();
+            throw std::runtime_error("the window was closed while starting");
         }
+        main->controller = pending->value;
         main->controller->get_CoreWebView2(main->view.put());
         if (!main->view) throw WebViewUnavailable("the web view has no content");
         configure(main);
@@ -263,10 +267,6 @@ class WindowsPlatform final : public Platform {
         }
         options->put_IsInPrivateModeEnabled(TRUE);
         return environment10->CreateCoreWebView2ControllerWithOptions(hwnd, options.get(), done);
-    }
-
-    static void pump_until_done(const HRESULT& result) {
-        windows::pump_messages_until([&result] { return result != E_PENDING; });
     }
 
     void configure(MainWindow* main) {
@@ -340,6 +340,13 @@ class WindowsPlatform final : public Platform {
             body.get(), reply.status, reason.c_str(), headers.c_str(), response.put());
         if (FAILED(made)) return made;
         return args->put_Response(response.get());
+    }
+
+    bool is_open(const MainWindow* main) const {
+        for (const auto& window : windows_) {
+            if (window.get() == main) return true;
+        }
+        return false;
     }
 
     static void fit_to_window(MainWindow* main) {
