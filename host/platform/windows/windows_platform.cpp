@@ -357,7 +357,6 @@ class WindowsPlatform final : public Platform {
     }
 
     void window_destroyed(MainWindow* main) {
-        if (main->controller) main->controller->Close();
         if (main->small_icon) DestroyIcon(main->small_icon);
         windows_.remove_if([main](const auto& w) { return w.get() == main; });
         // Before the loop runs, a quit request would close the error dialog at once instead.
@@ -392,6 +391,10 @@ class WindowsPlatform final : public Platform {
                              SWP_NOZORDER | SWP_NOACTIVATE);
                 return 0;
             }
+            case WM_DESTROY:
+                // the view goes before the window it lives in
+                if (main->controller) main->controller->Close();
+                return 0;
             case WM_NCDESTROY:
                 SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
                 main->platform->window_destroyed(main);
