@@ -2,7 +2,7 @@
 import { createGame, startRound } from './engine';
 import { setRandomSource } from './random';
 import type { GameSettings, GameState } from './types';
-import { DEFAULT_SETTINGS } from './settings';
+import { DEFAULT_SETTINGS } from './gameChoices';
 import { WORDS } from './words';
 
 /** Makes the next draws return these values in order; one draw too many fails the test. */

@@ -1,4 +1,5 @@
 // Directions, category choices and the draw of a random pair from the table.
+import { germanOrder } from './germanOrder';
 import { randomIndex } from './random';
 import type { Direction, VocabularyPair, WordList, WordPair } from './types';
 import { WORDS } from './words';
@@ -10,13 +11,10 @@ export const ALL_DIRECTIONS: readonly Direction[] = Object.freeze(['DE→EN', 'E
 
 const distinctCategories = [...new Set(WORDS.map((word) => word.cat))];
 
-// Base strength ignores case and accents; digits compare as characters ("Unit10" < "Unit5").
-const germanCollator = new Intl.Collator('de', { sensitivity: 'base', numeric: false });
-
 /** "Alle", then the categories in German order: what the game screen offers. */
 export const categoryChoices: readonly string[] = Object.freeze([
   ALL_CATEGORIES_CHOICE,
-  ...[...distinctCategories].sort(germanCollator.compare),
+  ...[...distinctCategories].sort(germanOrder.compare),
 ]);
 
 /** "Alle", then the categories in plain code-unit order. */

@@ -1,5 +1,7 @@
 // The player's own word lists: what a side may hold, which names are free, the limits, and
 // what of a stored value is playable. Messages are the player's, in plain German.
+import { germanOrder } from './germanOrder';
+import { isObject } from './jsonValue';
 import { LETTERS, toUpper } from './letters';
 import type { VocabularyPair, WordList } from './types';
 import { categoryChoices } from './vocabulary';
@@ -117,17 +119,9 @@ export function saveProblem(list: WordList, saved: readonly WordList[]): string 
   return null;
 }
 
-const germanOrder = new Intl.Collator('de', { sensitivity: 'base', numeric: false });
-
 /** The saved lists with `list` in place of the one of its name, in German order of their names. */
 export function withList(saved: readonly WordList[], list: WordList): WordList[] {
   return [...saved.filter((other) => other.name !== list.name), list].sort((a, b) => germanOrder.compare(a.name, b.name));
-}
-
-type JsonObject = Record<string, unknown>;
-
-function isObject(value: unknown): value is JsonObject {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 function storedPair(value: unknown): VocabularyPair | null {

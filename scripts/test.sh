@@ -13,7 +13,8 @@ step() {
 
 step "typecheck" npm run --silent typecheck
 step "unit tests" npx vitest run
-step "ui build" npm run --silent build
+# the bundle alone: `npm run build` would run the type check a second time
+step "ui build" npm run --silent bundle
 if [ -d tests/browser ] && ls tests/browser/*.test.ts >/dev/null 2>&1; then
   step "browser tests" npx vitest run --config vitest.browser.config.ts
 fi

@@ -5,16 +5,7 @@ export {
   setStore,
   type KeyValueStore,
 } from './store';
-export {
-  HIGHSCORES_KEY,
-  SETTINGS_KEY,
-  clearHighscores,
-  finishGame,
-  loadGameSettings,
-  loadHighscores,
-  loadPlayerName,
-  recordHighscore,
-  saveGameSettings,
-  savePlayerName,
-} from './records';
+export { SETTINGS_KEY, loadGameSettings, loadPlayerName, saveGameSettings, savePlayerName } from './settingsRecord';
+export { HIGHSCORES_KEY, clearHighscores, finishGame, loadHighscores, recordHighscore } from './highscoresRecord';
+export { isStorageFull } from './refusal';
 export { deleteWordList, loadWordLists, saveWordList, WORDLISTS_KEY, type SaveOutcome } from './wordLists';

@@ -2,7 +2,7 @@
 // program's window by its title, reads its mean colour and closes it as a window manager would.
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { ROOT } from './paths';
+import { ROOT } from '../support/paths';
 
 const BUILD = join(ROOT, 'build/automation');
 const TOOL = join(BUILD, 'tools/xwin/rw2-xwin');

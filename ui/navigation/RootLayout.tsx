@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { NavigationContext, type Navigation } from './NavigationContext';
 import { HistoryMirror } from './historyMirror';
 import { HOME_PATH } from './routes';
+import type { ScreenTable } from './screenTable';
 import { StackScreen } from './StackScreen';
 import { followHistory, initialStack, popEntries, pushEntry, resetToHome, topOf, type StackState } from './stack';
 import { MessageBox } from '../components/MessageBox';
@@ -16,7 +17,7 @@ const rootView = {
 } as const;
 
 /** The root of the interface: the stack of screens, mirrored into the page history. */
-export default function RootLayout() {
+export default function RootLayout({ screens }: { screens: ScreenTable }) {
   // read before the history mirror settles the address
   const [notice, setNotice] = useState(() => startNotice(window.location.search));
   const mirror = useMemo(() => new HistoryMirror(window.history), []);
@@ -73,6 +74,7 @@ export default function RootLayout() {
           <StackScreen
             key={entry.key}
             entry={entry}
+            screens={screens}
             active={i === entries.length - 1}
             onBack={i > 0 ? navigation.back : undefined}
             onHome={() => goHome(entry.key)}

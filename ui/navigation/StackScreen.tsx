@@ -1,14 +1,14 @@
 import { useMemo } from 'preact/hooks';
 import { HeaderBar } from './header/HeaderBar';
 import { ScreenActiveContext } from './NavigationContext';
-import { NotFoundScreen } from '../screens/notFound/NotFoundScreen';
 import { COLORS } from '../theme/theme';
 import { ScreenErrorBoundary } from './ScreenErrorBoundary';
-import { SCREENS } from './screens';
+import type { ScreenTable } from './screenTable';
 import type { StackEntry } from './stack';
 
 export interface StackScreenProps {
   entry: StackEntry;
+  screens: ScreenTable;
   /** the top of the stack, the one screen shown */
   active: boolean;
   /** present when an entry lies below this one */
@@ -30,12 +30,13 @@ const content = {
  * One entry of the stack: its header bar and its screen below it. Covered entries stay
  * mounted but hidden, so their state, timers and listeners live on.
  */
-export function StackScreen({ entry, active, onBack, onHome }: StackScreenProps) {
+export function StackScreen({ entry, screens, active, onBack, onHome }: StackScreenProps) {
   const { route } = entry;
-  const Screen = route ? SCREENS[route.name] : undefined;
+  const Screen = route ? screens.byRoute[route.name] : undefined;
+  const NotFound = screens.notFound;
   // the same element on every redraw, so covering or uncovering a screen does not redraw it
   const screen = useMemo(
-    () => (Screen ? <Screen /> : <NotFoundScreen path={entry.path} onHome={onHome} />),
+    () => (Screen ? <Screen /> : <NotFound path={entry.path} onHome={onHome} />),
     [Screen, entry.path],
   );
   return (

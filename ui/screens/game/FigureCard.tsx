@@ -55,7 +55,8 @@ export function FigureCard({ state, onHint, onNewRound, onEnd }: FigureCardProps
           {maskedWord(round)}
         </div>
         <div class="scoreLine" style={styles.scoreLine}>
-          {`Score: ${score} · Fehler: ${round.fails}/${maxFails} (Hint kostet 1 Leben)`}
+          <span lang="en">Score</span>
+          {`: ${score} · Fehler: ${round.fails}/${maxFails} (Hint kostet 1 Leben)`}
         </div>
       </div>
       <div class="actions" style={styles.actions}>

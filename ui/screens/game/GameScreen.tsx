@@ -2,15 +2,15 @@ import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
-import { GameController } from './GameController';
+import { GameController, type EndResult } from './GameController';
 import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
 import { ResultOverlay } from './ResultOverlay';
-import { SettingsCard } from './SettingsCard';
+import { GameChoicesCard } from './GameChoicesCard';
 import { useAnswerInView } from './useAnswerInView';
 import { useGameKeys } from './useGameKeys';
 import { MessageBox } from '../../components/MessageBox';
-import { SCORE_NOT_SAVED } from '../../messages/storageMessages';
+import { SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { createSoundPlayer } from '../../sound/soundPlayer';
 import { COLORS, SCROLLING_SCREEN, type StyleRecord } from '../../theme/theme';
@@ -31,6 +31,12 @@ const styles = {
   },
 } satisfies StyleRecord;
 
+const REFUSALS: Record<EndResult, Message | null> = {
+  recorded: null,
+  refused: SCORE_NOT_SAVED,
+  nameTooLong: SCORE_NOT_SAVED_NAME_TOO_LONG,
+};
+
 /** The game: settings, prompt, figure, keyboard and the verdict of each round. */
 export default function GameScreen() {
   const { push } = useNavigation();
@@ -50,8 +56,8 @@ export default function GameScreen() {
     void game.open();
     return () => game.close();
   }, [game]);
-  const [refusal, setRefusal] = useState(false);
-  useGameKeys(game, active && !refusal);
+  const [refusal, setRefusal] = useState<Message | null>(null);
+  useGameKeys(game, active && refusal === null);
 
   const { state } = game;
   const { round } = state;
@@ -60,7 +66,7 @@ export default function GameScreen() {
   return (
     <div ref={screen} class="screen game" style={styles.screen}>
       <div class="content" style={styles.content}>
-        <SettingsCard
+        <GameChoicesCard
           settings={state.settings}
           ownCategories={game.ownCategories}
           soundOn={game.soundOn}
@@ -69,7 +75,7 @@ export default function GameScreen() {
         />
         <div class="playBlock" style={styles.playBlock}>
           <PromptCard prompt={round.prompt} />
-          <FigureCard state={state} onHint={() => game.hint()} onNewRound={() => game.newRound()} onEnd={() => void game.end().then((result) => setRefusal(result === 'refused'))} />
+          <FigureCard state={state} onHint={() => game.hint()} onNewRound={() => game.newRound()} onEnd={() => void game.end().then((result) => setRefusal(REFUSALS[result]))} />
           <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />
           {round.outcome && <ResultOverlay round={round} onNext={() => game.newRound()} />}
           <div class="spacer" style={styles.spacer} />
@@ -81,7 +87,7 @@ export default function GameScreen() {
           {announcement(state)}
         </div>
       </div>
-      {refusal && <MessageBox {...SCORE_NOT_SAVED} onClose={() => setRefusal(false)} />}
+      {refusal && <MessageBox {...refusal} onClose={() => setRefusal(null)} />}
     </div>
   );
 }

@@ -1,4 +1,5 @@
 import type { JSX } from 'preact';
+import { useId } from 'preact/hooks';
 import { ALL_DIRECTIONS, categoryChoices, MAX_FAILS_CHOICES, type GameSettings } from '../../../rules';
 import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
@@ -52,20 +53,30 @@ function Choice<T extends string | number>({ value, current, onChoose }: ChoiceP
   );
 }
 
-function SelectorRow({ label, children, oneLine = false }: { label: string; children: JSX.Element | JSX.Element[]; oneLine?: boolean }) {
+interface SelectorRowProps {
+  label: string;
+  /** language of the label where it is not the page's German */
+  labelLang?: string;
+  children: JSX.Element | JSX.Element[];
+  oneLine?: boolean;
+}
+
+function SelectorRow({ label, labelLang, children, oneLine = false }: SelectorRowProps) {
+  // the group is named by the label element, so its name keeps the label's language
+  const labelId = useId();
   return (
     <div class="row" style={styles.row}>
-      <span class="label" style={styles.label}>
+      <span class="label" id={labelId} lang={labelLang} style={styles.label}>
         {label}
       </span>
-      <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-label={label} style={oneLine ? styles.choicesOneLine : styles.choices}>
+      <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-labelledby={labelId} style={oneLine ? styles.choicesOneLine : styles.choices}>
         {children}
       </div>
     </div>
   );
 }
 
-export interface SettingsCardProps {
+export interface GameChoicesCardProps {
   settings: GameSettings;
   /** names of the player's own word lists, offered after the built-in categories */
   ownCategories?: readonly string[];
@@ -75,7 +86,7 @@ export interface SettingsCardProps {
 }
 
 /** Direction, category and the maximum of mistakes, each a row of choices, and the sound switch. */
-export function SettingsCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: SettingsCardProps) {
+export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: GameChoicesCardProps) {
   return (
     <div class="settingsBlock" style={styles.settingsBlock}>
       <WoodCard name="card settingsCard">
@@ -91,7 +102,7 @@ export function SettingsCard({ settings, ownCategories = [], soundOn, onChoose, 
           ))}
         </SelectorRow>
         <div class="spacer" style={styles.spacer} />
-        <SelectorRow label="Max Fails" oneLine>
+        <SelectorRow label="Max Fails" labelLang="en" oneLine>
           {[
             ...MAX_FAILS_CHOICES.map((n) => (
               <Choice key={n} value={n as number} current={settings.maxFails} onChoose={(v) => onChoose({ maxFails: v })} />

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_SETTINGS, withOfferedChoices } from './settings';
+import { DEFAULT_SETTINGS, withOfferedChoices } from './gameChoices';
 import type { GameSettings } from './types';
 
 describe('withOfferedChoices', () => {
