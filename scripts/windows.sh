@@ -13,6 +13,10 @@ deps=build/windows-deps
 sdk=$deps/nuget/microsoft.web.webview2/$WEBVIEW2_SDK_VERSION/build/native
 if [ ! -f "$sdk/include/WebView2.h" ]; then
   echo "Restoring the WebView2 SDK $WEBVIEW2_SDK_VERSION"
+  if ! command -v dotnet >/dev/null 2>&1; then
+    echo "The Windows build restores the WebView2 SDK with NuGet's ordinary client, dotnet, which is not on this machine." >&2
+    exit 1
+  fi
   mkdir -p $deps/sdk-restore
   cat > $deps/sdk-restore/webview2-sdk.csproj <<PROJECT
 <Project Sdk="Microsoft.NET.Sdk">
