@@ -16,6 +16,7 @@
 
 #include "../backend.hpp"
 #include "com.hpp"
+#include "downloads.hpp"
 #include "missing_runtime_dialog.hpp"
 #include "single_instance.hpp"
 #include "text_encoding.hpp"
@@ -319,6 +320,7 @@ class WindowsPlatform final : public Platform {
                 return S_OK;
             }).get(),
             &token);
+        save_downloads_by_dialog(main->view.get(), main->hwnd, context_settings_.automation);
     }
 
     HRESULT answer(ICoreWebView2WebResourceRequestedEventArgs* args) {

@@ -1,0 +1,17 @@
+// Files the page hands over as downloads (the Lernstand export): saved where the player
+// chooses in the system's save dialog.
+#pragma once
+
+// clang-format off
+#include <windows.h>
+// clang-format on
+#include <WebView2.h>
+
+namespace rw2 {
+
+// Asks for a destination for every download of the view, in a save dialog owned by `owner`.
+// `automation` (test builds under WebDriver only) lets RW2_DOWNLOAD_FOLDER name a folder
+// that takes downloads without a dialog.
+void save_downloads_by_dialog(ICoreWebView2* view, HWND owner, bool automation);
+
+}  // namespace rw2
