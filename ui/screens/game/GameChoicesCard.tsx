@@ -27,6 +27,7 @@ const styles = {
     marginLeft: 'auto',
   },
   choicesOneLine: { display: 'flex', flexDirection: 'row', flexWrap: 'nowrap', alignItems: 'center', marginLeft: 'auto' },
+  rowOneLine: { display: 'flex', flexDirection: 'row', flexWrap: 'nowrap', alignItems: 'center', justifyContent: 'space-between' },
   choice: { marginLeft: 12, color: COLORS.light, fontWeight: 600 },
   choiceActive: { marginLeft: 12, color: COLORS.gold, fontWeight: 900 },
   soundSwitch: { marginLeft: 16, fontWeight: 800, whiteSpace: 'nowrap' },
@@ -52,15 +53,24 @@ function Choice<T extends string | number>({ value, current, onChoose }: ChoiceP
   );
 }
 
-function SelectorRow({ label, children, oneLine = false }: { label: string; children: JSX.Element | JSX.Element[]; oneLine?: boolean }) {
+interface SelectorRowProps {
+  label: string;
+  children: JSX.Element | JSX.Element[];
+  oneLine?: boolean;
+  /** stands in the row after the choices, outside their group */
+  trailing?: JSX.Element;
+}
+
+function SelectorRow({ label, children, oneLine = false, trailing }: SelectorRowProps) {
   return (
-    <div class="row" style={styles.row}>
+    <div class="row" style={oneLine ? styles.rowOneLine : styles.row}>
       <span class="label" style={styles.label}>
         {label}
       </span>
       <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-label={label} style={oneLine ? styles.choicesOneLine : styles.choices}>
         {children}
       </div>
+      {trailing}
     </div>
   );
 }
@@ -91,20 +101,24 @@ export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoos
           ))}
         </SelectorRow>
         <div class="spacer" style={styles.spacer} />
-        <SelectorRow label="Max Fails" oneLine>
-          {[
-            ...MAX_FAILS_CHOICES.map((n) => (
-              <Choice key={n} value={n as number} current={settings.maxFails} onChoose={(v) => onChoose({ maxFails: v })} />
-            )),
+        <SelectorRow
+          label="Max Fails"
+          oneLine
+          trailing={
+            // a switch of its own, no choice of the group: its text and its pressed state say on or off
             <Touchable
-              key="sound"
               name="soundSwitch"
               style={{ ...styles.soundSwitch, color: soundOn ? COLORS.gold : COLORS.light }}
+              pressedState={soundOn}
               onPress={onToggleSound}
             >
               {soundOn ? '🔊 Sound an' : '🔇 Sound aus'}
-            </Touchable>,
-          ]}
+            </Touchable>
+          }
+        >
+          {MAX_FAILS_CHOICES.map((n) => (
+            <Choice key={n} value={n as number} current={settings.maxFails} onChoose={(v) => onChoose({ maxFails: v })} />
+          ))}
         </SelectorRow>
       </WoodCard>
     </div>
