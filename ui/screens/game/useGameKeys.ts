@@ -22,7 +22,11 @@ export function useGameKeys(game: GameController, active: boolean): void {
       if (event.key !== 'Enter' || !game.state.round.outcome || startsARound(event.target)) return;
       event.preventDefault();
       event.stopPropagation();
-      if (!event.repeat) game.handleKey(event.key);
+      if (event.repeat) return;
+      game.handleKey(event.key);
+      // a control outside the game (the header's back control) keeps no focus that a later Enter would press
+      const target = event.target;
+      if (target instanceof HTMLElement && !target.closest('.screen.game')) target.blur();
     };
     window.addEventListener('keydown', onEnterAtEnd, true);
     window.addEventListener('keydown', onKeyDown);
