@@ -139,7 +139,8 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
 
   /** Types keys on the physical keyboard, one at a time, each taken before the next. */
   async function typeMisses(count: number): Promise<void> {
-    for (const key of missesFor(FIRST_ANSWER).slice(0, count)) {
+    const used = await session.execute<string[]>(`${TOP} return [...top.querySelectorAll('.keyUsed')].map((k) => k.getAttribute('aria-label').toLowerCase());`);
+    for (const key of missesFor(FIRST_ANSWER).filter((k) => !used.includes(k)).slice(0, count)) {
       const before = await roundShown(session);
       pressKeyIn(display(), TITLE, key);
       await waitFor(`the miss "${key}"`, async () => ((await roundShown(session)).fails > before.fails ? true : undefined));
