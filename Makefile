@@ -1,7 +1,7 @@
 # Rabenwort 2.0 – the two everyday commands are `make run` and `make test`.
 SHELL := /bin/bash
 
-.PHONY: run dev build web test bench deb assets clean
+.PHONY: run dev build web test bench deb windows assets clean
 
 ## Build everything and start the game.
 run: build
@@ -29,6 +29,11 @@ bench:
 
 deb:
 	@bash scripts/deb.sh
+
+## The Windows program and its installer in build/windows/ (cross-built with MinGW-w64).
+windows:
+	@bash scripts/setup.sh build windows
+	@bash scripts/windows.sh
 
 ## Regenerate artwork, icons and sounds from their sources.
 assets:

@@ -1,5 +1,6 @@
 import { createHash } from 'node:crypto';
 import { defineConfig } from 'vite';
+import packageJson from './package.json';
 
 // Pictures and sounds keep their source path with the MD5 of their bytes before the
 // extension, so the desktop host can serve them under stable, content-addressed keys.
@@ -13,7 +14,7 @@ export default defineConfig({
   root: '.',
   publicDir: false,
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
-  server: { port: 8081, strictPort: true },
+  server: { port: packageJson.config.devServerPort, strictPort: true },
   build: {
     outDir: 'web-dist',
     emptyOutDir: true,

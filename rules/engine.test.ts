@@ -239,6 +239,7 @@ describe('endGame', () => {
     { storedName: undefined, now: '2024-03-09T23:30:00-02:00', name: 'Unbekannt', date: '2024-03-10' },
     { storedName: '', now: '2025-01-01T00:59:59+01:00', name: 'Unbekannt', date: '2024-12-31' },
     { storedName: null, now: '0999-07-04T08:00:00Z', name: 'Unbekannt', date: '0999-07-04' },
+    { storedName: 'A'.repeat(4_000_000), now: '2024-03-10T12:00:00Z', name: `${'A'.repeat(99)}…`, date: '2024-03-10' },
   ])('stored name $storedName at $now', ({ storedName, now, name, date }) => {
     const state = game();
     const before = structuredClone(state);

@@ -3,6 +3,7 @@ import { LETTERS, toUpper } from './letters';
 import { randomIndex } from './random';
 import type { Cue, GameSettings, GameState, HighscoreEntry, RoundState } from './types';
 import { DEFAULT_SETTINGS } from './gameChoices';
+import { shortened } from './shortText';
 import { ALL_CATEGORIES_CHOICE, getRandomPair } from './vocabulary';
 
 const WIN_POINTS = 100;
@@ -78,7 +79,8 @@ export function maskedWord(round: RoundState): string {
 /** The highscore entry of the game as it stands; the game itself goes on unchanged. */
 export function endGame(state: GameState, storedName: string | null | undefined, now: Date): HighscoreEntry {
   return {
-    name: typeof storedName === 'string' && storedName !== '' ? storedName : UNKNOWN_PLAYER,
+    // a name longer than the list can show is kept as the list shows it
+    name: typeof storedName === 'string' && storedName !== '' ? shortened(storedName) : UNKNOWN_PLAYER,
     score: state.score,
     date: utcCalendarDate(now),
     direction: state.settings.direction,

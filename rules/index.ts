@@ -2,7 +2,8 @@
 export * from './types';
 export { DEFAULT_SETTINGS, MAX_FAILS_CHOICES, withOfferedChoices } from './gameChoices';
 export { listNameProblem, normalizeListName, playableLists, saveProblem, storedForm, withList, WORD_LIST_LIMITS } from './wordLists';
-export { decodeWordListFile, readWordListText, type RejectedLine, type WordListReading } from './wordListText';
+export { decodeWordListFile, readWordListText, type RejectedLine, type WordListHeader, type WordListReading } from './wordListText';
+export { NAME_LENGTH_SHOWN, shortened } from './shortText';
 export { WORDS } from './words';
 export { ALL_CATEGORIES, ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices, getRandomPair } from './vocabulary';
 export { KEYBOARD_ROWS, LETTERS, toUpper } from './letters';

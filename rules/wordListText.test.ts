@@ -9,7 +9,10 @@ interface Case {
   /** line number and the reason, exactly */
   rejected?: [number, string][];
   separator?: Separator;
-  headerSkipped?: boolean;
+  /** the skipped first line, or null when it is read as a pair */
+  header?: string | null;
+  englishFirst?: boolean;
+  extraColumnsIgnored?: boolean;
 }
 
 const CASES: Case[] = [
@@ -20,33 +23,68 @@ const CASES: Case[] = [
       '"Einen Augenblick bitte, Moment mal","just a minute"\r\n"das ""Extra""",the extra\r\n',
     pairs: ['der Hund | dog', 'Pass auf, sei vorsichtig | be careful', 'Einen Augenblick bitte, Moment mal | just a minute', 'das "Extra" | the extra'],
     separator: ',',
-    headerSkipped: true,
+    header: 'Deutsch,Englisch',
+    extraColumnsIgnored: false,
   },
   {
     name: 'a German spreadsheet export: semicolons, unused columns, blank rows, umlauts and ß',
     text: 'Deutsch;Englisch;;\r\nheiß;hot;;\r\n;;;\r\n\r\nGroßvater;grandfather;;\r\nÄpfel;apples;;\r\nÜBERALL;everywhere;;',
     pairs: ['heiß | hot', 'Großvater | grandfather', 'Äpfel | apples', 'ÜBERALL | everywhere'],
     separator: ';',
-    headerSkipped: true,
+    header: 'Deutsch;Englisch;;',
+    extraColumnsIgnored: false,
   },
   {
     name: 'cells copied from a spreadsheet: tabs, phrases with spaces, hyphens, apostrophes and commas',
     text: "das T-Shirt\tT-shirt\nWie geht's?\thow are you?\nEs ist halb drei, oder?\tit's half past two, isn't it?\n",
     pairs: ["das T-Shirt | T-shirt", "Wie geht's? | how are you?", "Es ist halb drei, oder? | it's half past two, isn't it?"],
     separator: '\t',
-    headerSkipped: false,
+    header: null,
   },
   {
     name: 'a header naming English first swaps the columns',
     text: 'English;German\ndog;der Hund\n',
     pairs: ['der Hund | dog'],
-    headerSkipped: true,
+    header: 'English;German',
+    englishFirst: true,
+  },
+  {
+    name: 'three columns with a header: the first two are taken, the page is left out',
+    text: 'Deutsch;Englisch;Seite\r\nder Baum;tree;12\r\ndie Blume;flower;12\r\nder Wald;forest;13\r\n',
+    pairs: ['der Baum | tree', 'die Blume | flower', 'der Wald | forest'],
+    separator: ';',
+    header: 'Deutsch;Englisch;Seite',
+    englishFirst: false,
+    extraColumnsIgnored: true,
+  },
+  {
+    name: 'three columns without a header, exported with commas',
+    text: 'der Baum,tree,Unit 3\n"Ja, gern",yes please,Unit 3\ndie Blume,flower,"Unit 4, Seite 2"\n',
+    pairs: ['der Baum | tree', 'Ja, gern | yes please', 'die Blume | flower'],
+    separator: ',',
+    header: null,
+    extraColumnsIgnored: true,
+  },
+  {
+    name: 'a mix of two and three columns, and a line of one column',
+    text: 'der Baum;tree;S. 12\nder Hund;dog\ndie Maus\ndie Katze;cat;Notiz: Plural cats\n',
+    pairs: ['der Baum | tree', 'der Hund | dog', 'die Katze | cat'],
+    rejected: [[3, 'kein Semikolon zwischen Deutsch und Englisch']],
+    separator: ';',
+    extraColumnsIgnored: true,
+  },
+  {
+    name: 'a header of the third column only does not make the other lines wider',
+    text: 'Deutsch,Englisch,\nder Baum,tree,12\nder Hund,dog,13\n',
+    pairs: ['der Baum | tree', 'der Hund | dog'],
+    header: 'Deutsch,Englisch,',
+    extraColumnsIgnored: true,
   },
   {
     name: 'typed by hand: spaces around the separator, old Mac line ends, decomposed umlauts',
     text: 'der Hund ;  dog\rdas Ma\u0308dchen; girl',
     pairs: ['der Hund | dog', 'das Mädchen | girl'],
-    headerSkipped: false,
+    header: null,
   },
   {
     name: 'bad lines, each with its number and reason; blank lines count',
@@ -57,7 +95,7 @@ const CASES: Case[] = [
       'das Café;café',
       ';cat',
       'der hund;DOG',
-      'die Maus;mouse;Maus',
+      'die Maus;mouse;Maus;',
       '123;456',
       'der Vogel;  ',
       'der\u200BFisch;fish',
@@ -65,13 +103,12 @@ const CASES: Case[] = [
       'smørrebrød;open sandwich',
       'die Kuh;cow',
     ].join('\n'),
-    pairs: ['der Hund | dog', 'die Kuh | cow'],
+    pairs: ['der Hund | dog', 'die Maus | mouse', 'die Kuh | cow'],
     rejected: [
       [3, 'kein Semikolon zwischen Deutsch und Englisch'],
       [4, '„é“ in „das Café“ gibt es auf der Tastatur des Spiels nicht'],
       [5, 'die deutsche Seite ist leer'],
       [6, 'dasselbe Paar wie in Zeile 1'],
-      [7, 'mehr als zwei Spalten'],
       [8, '„123“ hat keinen Buchstaben zum Raten'],
       [9, 'die englische Seite ist leer'],
       [10, '„der\u200BFisch“ enthält ein unsichtbares oder unlesbares Zeichen (U+200B)'],
@@ -80,10 +117,10 @@ const CASES: Case[] = [
     ],
   },
   {
-    name: 'a comma inside an unquoted phrase of a comma file',
+    name: 'a comma inside an unquoted phrase of a comma file is not taken for a further column',
     text: 'der Hund,dog\nPass auf, sei vorsichtig,be careful\n',
     pairs: ['der Hund | dog'],
-    rejected: [[2, 'mehr als zwei Spalten; steht ein Komma im Wort, setze das Wort in Anführungszeichen']],
+    rejected: [[2, 'mehr Spalten als die übrigen Zeilen; steht ein Komma im Wort, setze das Wort in Anführungszeichen']],
     separator: ',',
   },
   {
@@ -111,22 +148,47 @@ const CASES: Case[] = [
     ],
   },
   {
-    name: 'a first line that does not name the languages is a pair',
-    text: 'Deutsch;Wort\nder Hund;dog',
-    pairs: ['Deutsch | Wort', 'der Hund | dog'],
-    headerSkipped: false,
+    name: 'a first line of more than column titles is a pair',
+    text: 'das Wort;the word\nder Hund;dog',
+    pairs: ['das Wort | the word', 'der Hund | dog'],
+    header: null,
   },
   { name: 'empty text', text: '\uFEFF\r\n\r\n', pairs: [] },
 ];
 
 describe('readWordListText', () => {
-  it.each(CASES)('$name', ({ text, pairs, rejected = [], separator, headerSkipped }) => {
+  it.each(CASES)('$name', ({ text, pairs, rejected = [], separator, header, englishFirst, extraColumnsIgnored }) => {
     const reading = readWordListText(text);
     expect(reading.pairs.map((pair) => `${pair.de} | ${pair.en}`)).toEqual(pairs);
     expect(reading.rejected.map(({ line, reason }) => [line, reason])).toEqual(rejected);
     if (separator !== undefined) expect(reading.separator).toBe(separator);
-    if (headerSkipped !== undefined) expect(reading.headerSkipped).toBe(headerSkipped);
+    if (header !== undefined) expect(reading.header?.text ?? null).toBe(header);
+    if (englishFirst !== undefined) expect(reading.header?.englishFirst).toBe(englishFirst);
+    if (extraColumnsIgnored !== undefined) expect(reading.extraColumnsIgnored).toBe(extraColumnsIgnored);
     expect(reading.textProblem).toBeUndefined();
+  });
+
+  // the body is written in the order the header names, German first unless it says otherwise
+  it.each([
+    ['Wort;Übersetzung', false],
+    ['Übersetzung;Wort', false],
+    ['VOKABEL;bedeutung', false],
+    ['Begriff;Definition', false],
+    ['Term;Definition', false],
+    ['Word;Translation', false],
+    ['Deutsch;Englisch', false],
+    ['Englisch;Deutsch', true],
+    ['german;english', false],
+    ['ENGLISH;GERMAN', true],
+    ['Deutsch (DE);Englisch (EN);Seite', false],
+    ['Englisch;Übersetzung', true],
+    ['Wort;Deutsch', true],
+  ])('the header %j is skipped (English first: %s)', (header, englishFirst) => {
+    const body = englishFirst ? 'dog;der Hund\ncat;die Katze' : 'der Hund;dog\ndie Katze;cat';
+    const reading = readWordListText(`${header}\n${body}`);
+    expect(reading.pairs).toEqual([{ de: 'der Hund', en: 'dog' }, { de: 'die Katze', en: 'cat' }]);
+    expect(reading.header).toEqual({ text: header, englishFirst });
+    expect(reading.rejected).toEqual([]);
   });
 
   it('shows each rejected line as it stands in the text', () => {

@@ -1,7 +1,9 @@
 // Reading an own word list from pasted or loaded text: one pair per line, German first,
 // separated by a tab, a semicolon or a comma (whichever the text uses), fields in double
-// quotes as spreadsheets export them. Every line that is not taken comes back with its
-// number and the reason in plain German.
+// quotes as spreadsheets export them. Columns after the first two (a page, a unit, a note)
+// are left out; a first line that titles the columns is skipped, and when it names English
+// first the columns are swapped. Every line that is not taken comes back with its number and
+// the reason in plain German.
 import Papa from 'papaparse';
 import type { VocabularyPair } from './types';
 import { pairKey, pairProblem, WORD_LIST_LIMITS } from './wordLists';
@@ -21,13 +23,23 @@ export interface RejectedLine {
   reason: string;
 }
 
+/** A first line that names the columns and is not read as a pair. */
+export interface WordListHeader {
+  /** the line as it stands in the text */
+  text: string;
+  /** it names English first, so the first column is read as English */
+  englishFirst: boolean;
+}
+
 export interface WordListReading {
   /** the pairs the game takes, in the order of the text, each side trimmed */
   pairs: VocabularyPair[];
   rejected: RejectedLine[];
   separator: Separator;
-  /** the first line named the two languages and was skipped */
-  headerSkipped: boolean;
+  /** the skipped first line, or null when the first line is read as a pair */
+  header: WordListHeader | null;
+  /** some taken line had columns after the first two, which were left out */
+  extraColumnsIgnored: boolean;
   /** set when the text as a whole cannot be read; then nothing else is */
   textProblem?: string;
 }
@@ -82,33 +94,75 @@ function usedFields(row: Row): string[] {
   return fields;
 }
 
-/** Lines that read as one pair under this separator. */
-function fit(rows: Row[]): number {
-  return rows.filter((row) => {
-    const fields = usedFields(row);
-    return !row.quoteProblem && fields.length === 2 && fields.every((field) => field.trim() !== '');
-  }).length;
+/** Whether the row's first two fields can be a pair; later columns do not matter. */
+function readsAsPair(row: Row): boolean {
+  const [first = '', second = ''] = row.fields;
+  return !row.quoteProblem && row.fields.length >= 2 && first.trim() !== '' && second.trim() !== '';
 }
+
+/** Lines that read as a pair under this separator. */
+const fit = (rows: Row[]) => rows.filter(readsAsPair).length;
 
 const GERMAN_NAMES = new Set(['deutsch', 'german', 'de', 'deu', 'ger']);
 const ENGLISH_NAMES = new Set(['englisch', 'english', 'en', 'eng']);
-const languageWord = (field: string) => field.toLowerCase().replace(/[^a-zäöüß]/g, '');
+const COLUMN_WORDS = new Set([
+  'wort', 'wörter', 'vokabel', 'vokabeln', 'begriff', 'begriffe', 'übersetzung', 'übersetzungen',
+  'bedeutung', 'bedeutungen', 'term', 'terms', 'definition', 'definitions', 'word', 'words',
+  'translation', 'translations',
+]);
 
-/** 'de-en' or 'en-de' when the row names the two languages, else null. */
-function headerOrder(row: Row): 'de-en' | 'en-de' | null {
-  const fields = usedFields(row);
-  if (row.quoteProblem || fields.length !== 2) return null;
-  const [first, second] = fields.map(languageWord) as [string, string];
-  if (GERMAN_NAMES.has(first) && ENGLISH_NAMES.has(second)) return 'de-en';
-  if (ENGLISH_NAMES.has(first) && GERMAN_NAMES.has(second)) return 'en-de';
-  return null;
+type ColumnTitle = 'de' | 'en' | 'other';
+
+/** What a header field names, or null when it is no column title ("Deutsch (DE)", "Word" are). */
+function columnTitle(field: string): ColumnTitle | null {
+  const words = field.toLowerCase().split(/[^a-zäöüß]+/).filter((word) => word !== '');
+  if (words.length === 0) return null;
+  if (!words.every((word) => GERMAN_NAMES.has(word) || ENGLISH_NAMES.has(word) || COLUMN_WORDS.has(word))) return null;
+  const german = words.some((word) => GERMAN_NAMES.has(word));
+  const english = words.some((word) => ENGLISH_NAMES.has(word));
+  return german === english ? 'other' : german ? 'de' : 'en';
+}
+
+/** The header when the first row titles its first two columns; later columns may say anything. */
+function headerOf(row: Row): WordListHeader | null {
+  if (!readsAsPair(row) || row.lastLine > row.firstLine) return null;
+  const [first, second] = row.fields.slice(0, 2).map(columnTitle);
+  if (!first || !second) return null;
+  const englishFirst = (first === 'en' || second === 'de') && first !== 'de' && second !== 'en';
+  return { text: row.text, englishFirst };
+}
+
+/**
+ * How many columns the lines of a comma text have: the most usual number (the fewer of two
+ * equally usual ones), or as many as the header has when that is more. A line with more has
+ * a comma in a word far more often than one more column.
+ */
+function commaColumns(rows: Row[], headerRow: Row | null): number {
+  const counts = new Map<number, number>();
+  for (const row of rows) {
+    const width = usedFields(row).length;
+    if (width >= 2) counts.set(width, (counts.get(width) ?? 0) + 1);
+  }
+  let usual = 2;
+  for (const [width, count] of counts) {
+    const best = counts.get(usual) ?? 0;
+    if (count > best || (count === best && width < usual)) usual = width;
+  }
+  return Math.max(usual, headerRow ? usedFields(headerRow).length : 0);
 }
 
 function spanned(row: Row): string {
   return `Zeilen ${row.firstLine} bis ${row.lastLine}`;
 }
 
-function rowProblem(row: Row, fields: string[], separator: Separator | null): string | null {
+interface Columns {
+  /** the separator when some line reads as a pair, else null */
+  separator: Separator | null;
+  /** the most columns a line of a comma text may have */
+  commaColumns: number;
+}
+
+function rowProblem(row: Row, fields: string[], columns: Columns): string | null {
   if (row.quoteProblem === 'MissingQuotes') {
     const rest = row.lastLine > row.firstLine ? `; die ${spanned(row)} bleiben deshalb außen vor` : '';
     return `ein Anführungszeichen wird nicht geschlossen${rest}`;
@@ -117,13 +171,13 @@ function rowProblem(row: Row, fields: string[], separator: Separator | null): st
   if (row.lastLine > row.firstLine) {
     return `ein Feld in Anführungszeichen geht über die ${spanned(row)}; ein Paar muss in einer Zeile stehen`;
   }
+  const { separator } = columns;
   if (fields.length < 2) {
     const missing = separator ? SEPARATOR_NAMES[separator] : 'Trennzeichen (Semikolon, Tabulator oder Komma)';
     return `kein ${missing} zwischen Deutsch und Englisch`;
   }
-  if (fields.length > 2) {
-    const hint = separator === ',' ? '; steht ein Komma im Wort, setze das Wort in Anführungszeichen' : '';
-    return `mehr als zwei Spalten${hint}`;
+  if (separator === ',' && fields.length > columns.commaColumns) {
+    return `mehr Spalten als die übrigen Zeilen; steht ein Komma im Wort, setze das Wort in Anführungszeichen`;
   }
   return null;
 }
@@ -132,7 +186,14 @@ function rowProblem(row: Row, fields: string[], separator: Separator | null): st
 export function readWordListText(input: string): WordListReading {
   if (input.length > WORD_LIST_LIMITS.textLength) {
     const limit = WORD_LIST_LIMITS.textLength.toLocaleString('de-DE');
-    return { pairs: [], rejected: [], separator: SEPARATORS[0]!, headerSkipped: false, textProblem: `Der Text ist zu lang: höchstens ${limit} Zeichen.` };
+    return {
+      pairs: [],
+      rejected: [],
+      separator: SEPARATORS[0]!,
+      header: null,
+      extraColumnsIgnored: false,
+      textProblem: `Der Text ist zu lang: höchstens ${limit} Zeichen.`,
+    };
   }
   const text = normalizeText(input);
   const readings = SEPARATORS.map((separator) => {
@@ -142,25 +203,29 @@ export function readWordListText(input: string): WordListReading {
   // the separator under which most lines are pairs; ties go to the earlier one
   const best = readings.reduce((a, b) => (b.fit > a.fit ? b : a));
   const { separator } = best;
-  // with no line that reads as a pair, no separator can be named as the one missing
-  const knownSeparator = best.fit > 0 ? separator : null;
   const rows = best.rows.filter((row) => !isBlank(row));
 
-  const order = rows.length > 0 ? headerOrder(rows[0]!) : null;
-  const body = order ? rows.slice(1) : rows;
+  const header = rows.length > 0 ? headerOf(rows[0]!) : null;
+  const body = header ? rows.slice(1) : rows;
+  const columns: Columns = {
+    // with no line that reads as a pair, no separator can be named as the one missing
+    separator: best.fit > 0 ? separator : null,
+    commaColumns: commaColumns(body, header ? rows[0]! : null),
+  };
   const pairs: VocabularyPair[] = [];
   const rejected: RejectedLine[] = [];
   const firstLineOf = new Map<string, number>();
+  let extraColumnsIgnored = false;
   for (const row of body) {
     const fields = usedFields(row).map((field) => field.trim());
     const reject = (reason: string) => rejected.push({ line: row.firstLine, text: row.text, reason });
-    const problem = rowProblem(row, fields, knownSeparator);
+    const problem = rowProblem(row, fields, columns);
     if (problem) {
       reject(problem);
       continue;
     }
     const [first, second] = fields as [string, string];
-    const pair = order === 'en-de' ? { de: second, en: first } : { de: first, en: second };
+    const pair = header?.englishFirst ? { de: second, en: first } : { de: first, en: second };
     const sideIssue = pairProblem(pair);
     if (sideIssue) {
       reject(sideIssue);
@@ -174,8 +239,9 @@ export function readWordListText(input: string): WordListReading {
     }
     firstLineOf.set(key, row.firstLine);
     pairs.push(pair);
+    if (fields.length > 2) extraColumnsIgnored = true;
   }
-  return { pairs, rejected, separator, headerSkipped: order !== null };
+  return { pairs, rejected, separator, header, extraColumnsIgnored };
 }
 
 /**

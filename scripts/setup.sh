@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need: Debian packages of the named groups
-# (build, runtime, test, assets, bench) and the npm packages of the lock file.
+# (build, runtime, test, assets, bench, windows) and the npm packages of the lock file.
 # Idempotent, and quick when everything is already in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +14,7 @@ for group in "$@"; do
     test) pkgs+=($TEST_PACKAGES) ;;
     assets) pkgs+=($ASSET_PACKAGES) ;;
     bench) pkgs+=($BENCH_PACKAGES) ;;
+    windows) pkgs+=($WINDOWS_PACKAGES) ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

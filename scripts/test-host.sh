@@ -4,6 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The core stands alone: includes run from the backends to it, never from it to anything else.
+if grep -rnE '#include "(\.\./|platform/)' host/src; then
+  echo "host/src includes files from outside the core (above)" >&2
+  exit 1
+fi
+
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test

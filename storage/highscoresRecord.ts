@@ -32,14 +32,18 @@ function rankValue(entry: HighscoreEntry): number {
   return typeof entry.score === 'number' && !Number.isNaN(entry.score) ? entry.score : -Infinity;
 }
 
-async function recordHighscoreSteps(store: KeyValueStore, entry: HighscoreEntry): Promise<void> {
-  const list = [...(await readHighscores(store)), serializeEntry(entry) as unknown as HighscoreEntry];
-  // Array.prototype.sort is stable: a new entry stays behind every earlier one of the same score
-  list.sort((a, b) => {
+/** Best score first; Array.prototype.sort is stable, so of equal scores the earlier stays first. */
+function ranked(list: HighscoreEntry[]): HighscoreEntry[] {
+  return list.sort((a, b) => {
     const left = rankValue(a);
     const right = rankValue(b);
     return left === right ? 0 : left > right ? -1 : 1;
   });
+}
+
+async function recordHighscoreSteps(store: KeyValueStore, entry: HighscoreEntry): Promise<void> {
+  // appended last, a new entry stays behind every earlier one of the same score
+  const list = ranked([...(await readHighscores(store)), serializeEntry(entry) as unknown as HighscoreEntry]);
   await store.set(HIGHSCORES_KEY, JSON.stringify(list.slice(0, HIGHSCORE_LIMIT)));
 }
 
@@ -48,9 +52,12 @@ export function recordHighscore(entry: HighscoreEntry): Promise<void> {
   return inSequence(() => recordHighscoreSteps(getStore(), entry));
 }
 
-/** The stored list as it is stored (empty when none). */
+/**
+ * The best 20 stored entries, ranked as they are filed: the list as stored (empty when none)
+ * whenever the game wrote it; a longer or unsorted list put there from outside is cut down.
+ */
 export function loadHighscores(): Promise<HighscoreEntry[]> {
-  return inSequence(() => readHighscores(getStore()));
+  return inSequence(async () => ranked(await readHighscores(getStore())).slice(0, HIGHSCORE_LIMIT));
 }
 
 /** Removes the list; the settings stay. */

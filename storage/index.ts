@@ -7,4 +7,5 @@ export {
 } from './store';
 export { SETTINGS_KEY, loadGameSettings, loadPlayerName, saveGameSettings, savePlayerName } from './settingsRecord';
 export { HIGHSCORES_KEY, clearHighscores, finishGame, loadHighscores, recordHighscore } from './highscoresRecord';
+export { isStorageFull } from './refusal';
 export { deleteWordList, loadWordLists, saveWordList, WORDLISTS_KEY, type SaveOutcome } from './wordLists';

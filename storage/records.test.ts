@@ -39,7 +39,8 @@ function storedList(): HighscoreEntry[] {
 
 describe('stored text', () => {
   it('writes settings compactly in the fixed member order, further members after, arrow unescaped', async () => {
-    await saveGameSettings({ extra: [1], maxFails: 4, category: 'Tiere', direction: 'EN→DE', name: 'Jörg' });
+    useStore({ initial: { [SETTINGS]: '{"extra":[1],"maxFails":4,"category":"Tiere","name":"Jörg"}' } });
+    await saveGameSettings({ direction: 'EN→DE' });
     expect(store.values.get(SETTINGS)).toBe(
       '{"name":"Jörg","direction":"EN→DE","category":"Tiere","maxFails":4,"extra":[1]}',
     );
@@ -100,13 +101,27 @@ describe('loading settings', () => {
     expect(await loadPlayerName()).toBe(expected);
   });
 
-  it('keeps a saved name when the game screen later writes its own copy back', async () => {
-    await savePlayerName('Ada');
+  it('a choice lays its member over what is stored at that moment, the whole record with defaults', async () => {
+    await saveGameSettings({ maxFails: 3 });
+    expect(store.values.get(SETTINGS)).toBe('{"name":"","direction":"DE→EN","category":"Alle","maxFails":3}');
+
+    // two windows: one loaded its copy before the other saved a name and chose a category
+    await savePlayerName('Alice');
     const copy = await loadGameSettings(defaults());
-    await saveGameSettings({ ...copy, direction: 'EN→DE' });
-    await saveGameSettings({ ...copy, direction: 'EN→DE', maxFails: 2 });
-    expect(await loadPlayerName()).toBe('Ada');
-    expect(store.values.get(SETTINGS)).toBe('{"name":"Ada","direction":"EN→DE","category":"Alle","maxFails":2}');
+    await savePlayerName('Bob');
+    await saveGameSettings({ category: 'Tiere' });
+    const written = await saveGameSettings({ maxFails: 4 });
+    expect(copy.name).toBe('Alice');
+    expect(written).toEqual({ name: 'Bob', direction: 'DE→EN', category: 'Tiere', maxFails: 4 });
+    expect(store.values.get(SETTINGS)).toBe('{"name":"Bob","direction":"DE→EN","category":"Tiere","maxFails":4}');
+    await finishGame((name) => entry(name ?? 'Unbekannt', 100));
+    expect(storedList()[0]!.name).toBe('Bob');
+  });
+
+  it('a choice settles the stored members as the screen plays them, keeping the name and further members', async () => {
+    useStore({ initial: { [SETTINGS]: '{"direction":5,"theme":"dunkel","name":"Eva","category":null}' } });
+    await saveGameSettings({ maxFails: 2 }, (stored) => ({ ...stored, direction: 'DE→EN' }));
+    expect(store.values.get(SETTINGS)).toBe('{"name":"Eva","direction":"DE→EN","category":"Alle","maxFails":2,"theme":"dunkel"}');
   });
 });
 
@@ -136,10 +151,15 @@ describe('highscore list', () => {
     if (enters) expect(after.slice(18)).toEqual([entry('P19', 400), entry('New', 400)]);
   });
 
-  it('reads the list as stored, without sorting or cutting', async () => {
-    const unsorted = [entry('Low', 1), entry('High', 900), ...twenty()];
+  it('reads a list the game wrote as stored, and cuts one put there from outside to its best twenty', async () => {
+    useStore({ initial: { [HIGHSCORES]: JSON.stringify(twenty()) } });
+    expect(await loadHighscores()).toEqual(twenty());
+
+    const unsorted = [entry('Low', 1), entry('High', 900), ...twenty(), ...Array.from({ length: 10_000 }, (_, i) => entry(`X${i}`, i % 250))];
     useStore({ initial: { [HIGHSCORES]: JSON.stringify(unsorted) } });
-    expect(await loadHighscores()).toEqual(unsorted);
+    const names = (await loadHighscores()).map((e) => e.name);
+    expect(names).toEqual([...twenty().slice(0, 13).map((e) => e.name), 'High', 'P14', 'P15', 'P16', 'P17', 'P18', 'P19']);
+    expect(store.values.get(HIGHSCORES)).toBe(JSON.stringify(unsorted));
   });
 
   it('clears the list and leaves the settings; the next game starts a new list', async () => {
@@ -182,7 +202,7 @@ describe('store failures', () => {
     useStore({ initial: { [HIGHSCORES]: JSON.stringify([entry('Old', 5)]) }, fail: ['set'] });
     await expect(finishGame((name) => entry(name ?? 'Unbekannt', 100))).rejects.toThrow();
     await expect(savePlayerName('Ada')).rejects.toThrow();
-    await expect(saveGameSettings(defaults())).rejects.toThrow();
+    await expect(saveGameSettings({ maxFails: 2 })).rejects.toThrow();
     expect(storedList()).toEqual([entry('Old', 5)]);
     expect(store.values.has(SETTINGS)).toBe(false);
   });
@@ -193,6 +213,7 @@ describe('store failures', () => {
     await expect(finishGame(build)).rejects.toThrow();
     await expect(savePlayerName('Ada')).rejects.toThrow();
     await expect(loadGameSettings(defaults())).rejects.toThrow();
+    await expect(saveGameSettings({ maxFails: 2 })).rejects.toThrow();
     await expect(loadHighscores()).rejects.toThrow();
     expect(build).not.toHaveBeenCalled();
     expect(store.log.filter((op) => !op.startsWith('get'))).toEqual([]);
@@ -258,7 +279,7 @@ describe('records not written by the program', () => {
     await savePlayerName('Ada');
     expect(store.values.get(SETTINGS)).toBe('{"name":"Ada"}');
     useStore({ initial: { [SETTINGS]: text } });
-    await saveGameSettings(defaults());
+    await saveGameSettings({ maxFails: 6 });
     expect(store.values.get(SETTINGS)).toBe('{"name":"","direction":"DE→EN","category":"Alle","maxFails":6}');
   });
 

@@ -36,19 +36,35 @@ export async function readPlayerName(store: KeyValueStore): Promise<string | und
   return typeof name === 'number' || typeof name === 'boolean' ? String(name) : '';
 }
 
-/** The given settings with every stored member laid over them; the category falls back to "Alle". */
-export function loadGameSettings(current: GameSettings): Promise<GameSettings> {
-  return inSequence(async () => {
-    const stored = await readSettings(getStore());
-    if (stored === undefined) return { ...current };
-    const category = stored.category ?? DEFAULT_SETTINGS.category;
-    return { ...current, ...stored, category } as GameSettings;
-  });
+/** The settings with every stored member laid over them; the category falls back to "Alle". */
+function laidOver(current: GameSettings, stored: JsonObject | undefined): GameSettings {
+  if (stored === undefined) return { ...current };
+  const category = stored.category ?? DEFAULT_SETTINGS.category;
+  return { ...current, ...stored, category } as GameSettings;
 }
 
-/** Writes the whole settings record as given, without reading what is stored. */
-export function saveGameSettings(settings: GameSettings): Promise<void> {
-  return inSequence(() => getStore().set(SETTINGS_KEY, serializeSettings(settings)));
+/** The given settings with every stored member laid over them; the category falls back to "Alle". */
+export function loadGameSettings(current: GameSettings): Promise<GameSettings> {
+  return inSequence(async () => laidOver(current, await readSettings(getStore())));
+}
+
+/**
+ * Lays the chosen members over the settings stored at this moment (the defaults where none
+ * are) and writes the whole record; resolves with what was written. Reading first means a
+ * screen never writes back a name or a choice that another window has changed since it opened.
+ * `settle` turns the stored settings into the ones a screen would play with, as it did when
+ * it loaded them.
+ */
+export function saveGameSettings(
+  choice: Partial<GameSettings>,
+  settle: (stored: GameSettings) => GameSettings = (stored) => stored,
+): Promise<GameSettings> {
+  return inSequence(async () => {
+    const store = getStore();
+    const settings = { ...settle(laidOver({ ...DEFAULT_SETTINGS }, await readSettings(store))), ...choice };
+    await store.set(SETTINGS_KEY, serializeSettings(settings));
+    return settings;
+  });
 }
 
 /** The stored name ("" when the record has none), or undefined when no settings are stored. */

@@ -19,11 +19,15 @@ const list = (name: string, ...pairs: [string, string][]): WordList => ({ name, 
 const names = (lists: WordList[]) => lists.map((l) => l.name);
 
 describe('saving and deleting', () => {
-  it('stores compactly in German order of names, replaces by name, and leaves the other records alone', async () => {
+  it('stores compactly in German order of names, replaces by name only when allowed, and leaves the other records alone', async () => {
     const store = useStore();
     expect(await saveWordList(list('Unit 2', ['heiß', 'hot']))).toEqual({ saved: true, replaced: false });
     expect(await saveWordList(list('Äpfel', ['der Apfel', 'apple']))).toEqual({ saved: true, replaced: false });
-    expect(await saveWordList(list('Unit 2', ['die Straße', 'street'], ['kalt', 'cold']))).toEqual({ saved: true, replaced: true });
+    const replacement = list('Unit 2', ['die Straße', 'street'], ['kalt', 'cold']);
+    const before = store.values.get(KEY);
+    expect(await saveWordList(replacement)).toEqual({ saved: false, existing: list('Unit 2', ['heiß', 'hot']) });
+    expect(store.values.get(KEY)).toBe(before);
+    expect(await saveWordList(replacement, { replace: true })).toEqual({ saved: true, replaced: true });
     expect(store.values.get(KEY)).toBe(
       '[{"name":"Äpfel","pairs":[["der Apfel","apple"]]},{"name":"Unit 2","pairs":[["die Straße","street"],["kalt","cold"]]}]',
     );
@@ -47,7 +51,9 @@ describe('saving and deleting', () => {
     });
     expect(await saveWordList(list('Tiere', ['die Katze', 'cat']))).toMatchObject({ saved: false });
     expect(store.values.get(KEY)).toBe(before);
-    expect(await saveWordList(list('Liste 7', ['die Katze', 'cat']))).toEqual({ saved: true, replaced: true });
+    // a refusal comes before the question whether to replace
+    expect(await saveWordList(list('Liste 7'))).toMatchObject({ saved: false, problem: expect.any(String) });
+    expect(await saveWordList(list('Liste 7', ['die Katze', 'cat']), { replace: true })).toEqual({ saved: true, replaced: true });
   });
 });
 

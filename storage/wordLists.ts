@@ -17,7 +17,11 @@ async function writeWordLists(store: KeyValueStore, lists: readonly WordList[]):
   else await store.set(WORDLISTS_KEY, JSON.stringify(storedForm(lists)));
 }
 
-export type SaveOutcome = { saved: true; replaced: boolean } | { saved: false; problem: string };
+export type SaveOutcome =
+  | { saved: true; replaced: boolean }
+  | { saved: false; problem: string }
+  /** a list of that name is stored and replacing it was not allowed */
+  | { saved: false; existing: WordList };
 
 /** The saved lists, in the order the category row shows them. */
 export function loadWordLists(): Promise<WordList[]> {
@@ -25,17 +29,20 @@ export function loadWordLists(): Promise<WordList[]> {
 }
 
 /**
- * Keeps the list, in place of a saved one of the same name. The checks run against what is
- * stored at this moment; a list that may not be kept comes back with the reason, unwritten.
+ * Keeps the list; in place of a saved one of the same name only when `replace` allows it,
+ * else that one comes back, untouched. The checks run against what is stored at this moment;
+ * a list that may not be kept comes back with the reason, unwritten.
  */
-export function saveWordList(list: WordList): Promise<SaveOutcome> {
+export function saveWordList(list: WordList, { replace = false } = {}): Promise<SaveOutcome> {
   return inSequence(async () => {
     const store = getStore();
     const saved = await readWordLists(store);
     const problem = saveProblem(list, saved);
     if (problem) return { saved: false, problem };
+    const existing = saved.find((other) => other.name === list.name);
+    if (existing && !replace) return { saved: false, existing };
     await writeWordLists(store, withList(saved, list));
-    return { saved: true, replaced: saved.some((other) => other.name === list.name) };
+    return { saved: true, replaced: existing !== undefined };
   });
 }
 

@@ -1,6 +1,6 @@
 // The programs measured side by side on the screen, each started as a user starts it: in a
 // fresh HOME, on an X display of its own, without any way in for a measuring tool.
-import { makeHome, processTree, sleep, start, startXvfb, stopTree, type Home, type Started } from '../../tests/e2e/processes';
+import { makeHome, processTree, sleep, start, startXvfb, stopTree, type Home, type Started } from '../../tests/support/processes';
 import { commandName, startedAt } from './procfs';
 import { XWin } from './xwin';
 

@@ -3,7 +3,7 @@
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { RECORD_EXIT } from '../../tests/e2e/desktop';
-import { makeHome, startDriver, stopTree, waitFor, type Display } from '../../tests/e2e/processes';
+import { makeHome, startDriver, stopTree, waitFor, type Display } from '../../tests/support/processes';
 import { KEYS, WebDriverSession } from '../../tests/e2e/webdriver';
 import { startedAt } from './procfs';
 

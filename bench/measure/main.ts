@@ -8,7 +8,7 @@ import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, wr
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startServer } from '../../tests/browser/harness';
-import { ROOT } from '../../tests/e2e/paths';
+import { ROOT } from '../../tests/support/paths';
 import { contenders } from './contenders';
 import { bytes, fixed, median, percentile, ratio, slope, table } from './report';
 import { keyToRepaint, restAtStart, restOnScreens, soak, startSample, type RestSample, type StartSample } from './screen';

@@ -1,6 +1,6 @@
 // What a user sees and what the machine spends: start-up as it reaches the screen, memory,
 // CPU at rest on each screen, key press to repaint, and memory over a long rest.
-import { sleep, startXvfb, waitFor } from '../../tests/e2e/processes';
+import { sleep, startXvfb, waitFor } from '../../tests/support/processes';
 import { SCREEN, launch, type Contender, type Running } from './contenders';
 import { launchWebKit } from './engines';
 import { anonymousKiB, commandName, cpuSeconds, memoryOf } from './procfs';

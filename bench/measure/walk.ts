@@ -2,7 +2,7 @@
 // and keys. The Release build has no way in for a script, so each walk runs twice: first in the
 // test build under WebDriver, where it also reads where each control lies, then in the Release
 // build with the same input at the places read before.
-import { sleep } from '../../tests/e2e/processes';
+import { sleep } from '../../tests/support/processes';
 import type { PageHandle } from './engines';
 import type { Rect, XWin } from './xwin';
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform.hpp"
+#include "platform.hpp"  // the interface of host/src, found on the core's include path
 
 namespace rw2 {
 

@@ -32,7 +32,7 @@ inline constexpr AppConfig kAppConfig{
     .main_window = {.title = "Rabenwort 2 \u2013 Nebelfjord", .width = 900, .height = 600},
     .scheme = "rabenwort",
     .content_origin = "rabenwort://localhost",
-    .dev_server_origin = "http://localhost:8081",
+    .dev_server_origin = "http://localhost:" RW2_DEV_SERVER_PORT,
     .maker_website = "https://nebelfjord.example/",
 };
 

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "../platform/platform.hpp"
 #include "app_context.hpp"
+#include "platform.hpp"
 
 namespace rw2 {
 

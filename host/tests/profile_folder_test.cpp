@@ -55,7 +55,11 @@ TEST_F(ProfileFolder, NamesWhyAFolderCannotHoldTheProfile) {
 }
 
 TEST_F(ProfileFolder, ReportsAFolderThatCannotBeWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows grants writing by access lists, which permission bits do not set";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder; the desktop test covers this";
+#endif
     const fs::path profile = root / "profile";
     fs::create_directory(profile);
     fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_exec);

@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::MemoryTable;
 
+// the development server's origin as the build sets its port
+const std::string kDevServer = "http://localhost:" RW2_DEV_SERVER_PORT;
+
 std::string png_16() {
     using namespace std::string_literals;
     return "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0"s;
@@ -117,7 +120,7 @@ TEST_F(Startup, OpensTheConfiguredWindowWithTheWebViewOnTheContentOrigin) {
     EXPECT_EQ(testing::as_text({window.icon_png.begin(), window.icon_png.end()}), png_16());
     EXPECT_EQ(window.start_address, "rabenwort://localhost/");
     EXPECT_EQ(window.decide_navigation("rabenwort://localhost/game"), LinkVerdict::Allow);
-    EXPECT_EQ(window.decide_navigation("http://localhost:8081/"), LinkVerdict::Refuse);
+    EXPECT_EQ(window.decide_navigation(kDevServer + "/"), LinkVerdict::Refuse);
     EXPECT_EQ(window.decide_new_window("https://nebelfjord.example/"), LinkVerdict::OpenExternally);
     EXPECT_EQ(window.decide_new_window("https://elsewhere.example/"), LinkVerdict::Refuse);
 
@@ -142,8 +145,8 @@ TEST_F(Startup, DevelopmentBuildLoadsTheDevServer) {
     run({.dev_server = true, .automation = true});
     ASSERT_EQ(platform.windows.size(), 1u);
     const MainWindowSettings& window = platform.windows.front();
-    EXPECT_EQ(window.start_address, "http://localhost:8081/");
-    EXPECT_EQ(window.decide_navigation("http://localhost:8081/game"), LinkVerdict::Allow);
+    EXPECT_EQ(window.start_address, kDevServer + "/");
+    EXPECT_EQ(window.decide_navigation(kDevServer + "/game"), LinkVerdict::Allow);
     EXPECT_EQ(window.decide_navigation("rabenwort://localhost/"), LinkVerdict::Refuse);
     EXPECT_TRUE(platform.context.automation);
 }

@@ -10,6 +10,8 @@ export interface MemoryStoreOptions {
   fail?: StoreOperation[];
   /** when given, every operation completes only after this many milliseconds */
   latencyMs?: number;
+  /** when given, the most characters (keys and values) it holds; a set beyond rejects as a full storage does */
+  quota?: number;
 }
 
 export interface MemoryStore extends KeyValueStore {
@@ -42,6 +44,9 @@ export function createMemoryStore(options: MemoryStoreOptions = {}): MemoryStore
     get: (key) => run('get', key, () => values.get(key) ?? null),
     set: (key, text) =>
       run('set', key, () => {
+        if (options.quota !== undefined && usedAfter(values, key, text) > options.quota) {
+          throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+        }
         values.set(key, text);
       }),
     remove: (key) =>
@@ -49,4 +54,10 @@ export function createMemoryStore(options: MemoryStoreOptions = {}): MemoryStore
         values.delete(key);
       }),
   };
+}
+
+function usedAfter(values: Map<string, string>, key: string, text: string): number {
+  let used = key.length + text.length;
+  for (const [other, value] of values) if (other !== key) used += other.length + value.length;
+  return used;
 }

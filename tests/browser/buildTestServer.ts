@@ -2,7 +2,7 @@
 // current interface. A server given by RW2_TEST_SERVER is taken as it is.
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { ROOT } from '../e2e/paths';
+import { ROOT } from '../support/paths';
 
 export default function setup(): void {
   if (process.env.RW2_TEST_SERVER) return;

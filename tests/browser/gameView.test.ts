@@ -235,7 +235,8 @@ describe('what assistive technology is told', () => {
     const rows = () =>
       page.locator(`${GAME} .settingsCard [role="group"]`).evaluateAll((groups) =>
         groups.map((group) => ({
-          group: group.getAttribute('aria-label'),
+          // named by its label element
+          group: document.getElementById(group.getAttribute('aria-labelledby') ?? '')?.textContent ?? null,
           pressed: [...group.querySelectorAll('.choice')].flatMap((choice) => {
             const look = getComputedStyle(choice);
             const state = choice.getAttribute('aria-pressed');

@@ -6,8 +6,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
-import { ROOT } from '../e2e/paths';
-import { start, waitFor } from '../e2e/processes';
+import { ROOT } from '../support/paths';
+import { start, waitFor } from '../support/processes';
 
 export const ARTIFACTS = resolve(__dirname, '../../test-artifacts');
 const TEST_SERVER = process.env.RW2_TEST_SERVER ?? join(ROOT, 'build/test/host/tools/test-server/rw2-test-server');

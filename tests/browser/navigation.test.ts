@@ -37,6 +37,32 @@ describe('start', () => {
     expect(body).toMatch(/<noscript>[^<]+<\/noscript>\s*<div id="root"><\/div>\s*<script defer src="\/bundles\/entry-[0-9a-f]{32}\.js"><\/script>\s*<\/body>/);
   });
 
+  it('speaks German to assistive technology, and English only where the words are English', async () => {
+    const page = await open('/');
+    await page.getByRole('button', { name: '▶ Spielen' }).click();
+    await page.locator('.scoreLine').waitFor();
+    // the language assistive technology reads each place in: that of its nearest element with one
+    const languages = await page.evaluate(() => {
+      const langOf = (el: Element | null | undefined) => el?.closest('[lang]')?.getAttribute('lang') ?? null;
+      const label = (text: string) => [...document.querySelectorAll('.label')].find((el) => el.textContent === text);
+      const scoreWord = [...document.querySelectorAll('.scoreLine *')].find((el) => el.textContent === 'Score');
+      return {
+        page: document.documentElement.lang,
+        backControl: langOf(document.querySelector('.header-back')),
+        headerTitle: langOf(document.querySelector('.header-title')),
+        maxFails: langOf(label('Max Fails')),
+        kategorie: langOf(label('Kategorie')),
+        score: langOf(scoreWord),
+        scoreLine: langOf(document.querySelector('.scoreLine')),
+      };
+    });
+    expect(languages).toEqual({ page: 'de', backControl: 'en', headerTitle: 'de', maxFails: 'en', kategorie: 'de', score: 'en', scoreLine: 'de' });
+    // the English names stay the accessible names of their controls
+    expect(await page.getByRole('button', { name: 'Go back' }).count()).toBe(1);
+    expect(await page.getByRole('group', { name: 'Max Fails' }).getByRole('button').count()).toBe(7);
+    await page.context().close();
+  });
+
   it('opens on the home screen alone, without a header bar', async () => {
     const page = await open('/');
     expect(await stackOf(page)).toEqual({ routes: ['index'], shown: ['index'] });

@@ -212,6 +212,44 @@ describe('highscores screen', () => {
   });
 });
 
+describe('records too large to show', () => {
+  const MB4 = 'N'.repeat(4_000_000);
+  const SHOWN = `${'N'.repeat(99)}…`;
+
+  it('the highscores show the best twenty of 10,000 entries, a name of 4 MB cut within its cell', async () => {
+    const many = Array.from({ length: 10_000 }, (_, i) => entry(`Spieler ${i}`, i));
+    many[1234] = entry(MB4, 20_000);
+    const page = await pageWithRecords({ rw2_highscores: JSON.stringify(many) });
+    await openScreen(page, '/highscore');
+    await page.waitForSelector('.highscore .row');
+    const rows = await page.$$eval('.highscore .row', (els) => els.map((row) => [...row.children].map((cell) => (cell as HTMLElement).innerText)));
+    expect(rows.map((row) => row.slice(0, 3))).toEqual([
+      ['1.', SHOWN, '20000'],
+      ...Array.from({ length: 19 }, (_, i) => [`${i + 2}.`, `Spieler ${9999 - i}`, String(9999 - i)]),
+    ]);
+    const [name, score] = await page.locator('.highscore .row').first().evaluate((row) =>
+      [...row.children].slice(1, 3).map((cell) => {
+        const { height, left, right } = cell.getBoundingClientRect();
+        return { height, left, right };
+      }),
+    );
+    expect(name!.height).toBeLessThan(4 * score!.height);
+    expect(name!.right).toBeLessThanOrEqual(score!.left);
+    await page.context().close();
+  });
+
+  it('the settings field offers a stored name of 4 MB cut, and saving keeps it so', async () => {
+    const page = await pageWithRecords({ rw2_settings: JSON.stringify({ name: MB4, maxFails: 3 }) });
+    await openScreen(page, '/settings');
+    await page.waitForFunction(() => (document.querySelector('.settings .input') as HTMLInputElement).value !== '');
+    expect(await fieldValue(page)).toBe(SHOWN);
+    await page.click('text=💾 Speichern');
+    await dialog(page).waitFor();
+    expect(await stored(page, 'rw2_settings')).toBe(`{"name":"${SHOWN}","maxFails":3}`);
+    await page.context().close();
+  });
+});
+
 describe('a kept profile', () => {
   it('keeps the saved name and the stored list across a browser restart', async () => {
     const profile = tempDir('rw2-profile-');

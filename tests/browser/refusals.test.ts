@@ -80,6 +80,55 @@ describe('a refused write', () => {
   });
 });
 
+describe('a stored name that fills the storage', () => {
+  const QUOTA = 1_000_000;
+  const NAME = 'Ragnar'.repeat(166_650);
+
+  it('ending a game names the name as the cause, and saving it anew on the settings screen makes room', async () => {
+    const context = await suite.browser.newContext({ viewport: { width: 900, height: 600 } });
+    const page = await context.newPage();
+    await fixRandom(page, [0]);
+    // a storage that holds QUOTA characters of keys and values, as a full one refuses more
+    await page.addInitScript((quota: number) => {
+      const { setItem } = Storage.prototype;
+      Storage.prototype.setItem = function (this: Storage, key: string, value: string) {
+        let used = key.length + String(value).length;
+        for (let i = 0; i < this.length; i++) {
+          const other = this.key(i)!;
+          if (other !== key) used += other.length + this.getItem(other)!.length;
+        }
+        if (used > quota) throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+        setItem.call(this, key, value);
+      };
+    }, QUOTA);
+    await page.goto(suite.server.url);
+    await page.evaluate((name) => localStorage.setItem('rw2_settings', JSON.stringify({ name })), NAME);
+    await page.goto(`${suite.server.url}/game`);
+    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await page.getByRole('button', { name: '🏁 Spiel beenden (Highscore speichern)' }).click();
+    await expect.poll(() => dialog(page).count()).toBe(1);
+    expect(await dialogTitle(page)).toBe('Nicht gespeichert');
+    const text = await dialog(page).innerText();
+    expect(text).toContain('Der gespeicherte Spielername ist so lang, dass er den Speicher des Spiels füllt.');
+    expect(text).toContain('Öffne die Einstellungen und speichere deinen Namen dort neu');
+    expect(text).not.toContain('Versuch es gleich noch einmal');
+    await page.keyboard.press('Enter');
+
+    await page.goto(`${suite.server.url}/settings`);
+    await page.waitForFunction(() => (document.querySelector('.settings .input') as HTMLInputElement).value !== '');
+    await page.getByRole('button', { name: '💾 Speichern' }).click();
+    await expect.poll(() => dialog(page).count()).toBe(1);
+    expect(await dialogTitle(page)).toBe('Gespeichert');
+
+    await page.goto(`${suite.server.url}/game`);
+    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await page.getByRole('button', { name: '🏁 Spiel beenden (Highscore speichern)' }).click();
+    await page.waitForSelector('.stack-entry[data-route="highscore"]:not([aria-hidden]) .row');
+    expect(await page.locator('.highscore .row .name').allInnerTexts()).toEqual([`${NAME.slice(0, 99)}…`]);
+    await context.close();
+  });
+});
+
 describe('a profile that cannot be kept', () => {
   it('is told once on the first screen when the program plays from memory, and never otherwise', async () => {
     const context = await suite.browser.newContext({ viewport: { width: 900, height: 600 } });

@@ -1,5 +1,6 @@
 // Stored settings with values the selectors never produce: the game screen opens, plays and
-// files complete highscore entries, and the stored record keeps the name and further members.
+// files complete highscore entries, and the stored record keeps the name and further members;
+// a second page on the same storage saves a name that a choice on the first page keeps.
 import { describe, expect, it } from 'vitest';
 import { browserSuite, fixRandom, openPage } from './harness';
 
@@ -47,4 +48,28 @@ describe('stored settings the game does not offer', () => {
       .toBe('{"name":"Eva","direction":"DE→EN","category":"Tiere","maxFails":6,"theme":"dunkel"}');
     await page.context().close();
   });
+
+  it('a choice on one page keeps the name another page on the same storage saved after the game opened', async () => {
+    const game = await openPage(suite.browser, suite.server.url);
+    await game.evaluate(() => localStorage.setItem('rw2_settings', '{"name":"Alice","direction":"EN→DE"}'));
+    await game.goto(`${suite.server.url}/game`);
+    await game.waitForFunction(() => (document.querySelector('.prompt')?.textContent ?? '') !== '');
+
+    const settings = await game.context().newPage();
+    await settings.goto(`${suite.server.url}/settings`);
+    await settings.waitForFunction(() => (document.querySelector('.settings .input') as HTMLInputElement | null)?.value === 'Alice');
+    await settings.fill('.settings .input', 'Bob');
+    await settings.getByRole('button', { name: '💾 Speichern' }).click();
+    await settings.locator('[role="dialog"]').waitFor();
+
+    await game.getByRole('button', { name: '4', exact: true }).click();
+    await expect
+      .poll(() => game.evaluate(() => localStorage.getItem('rw2_settings')))
+      .toBe('{"name":"Bob","direction":"EN→DE","category":"Alle","maxFails":4}');
+    await game.getByRole('button', { name: '🏁 Spiel beenden (Highscore speichern)' }).click();
+    await game.locator('.stack-entry[data-route="highscore"] .row').waitFor();
+    expect(await game.locator('.stack-entry[data-route="highscore"] .row .name').allInnerTexts()).toEqual(['Bob']);
+    await game.context().close();
+  });
 });
+

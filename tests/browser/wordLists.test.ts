@@ -46,6 +46,14 @@ const dialogText = (page: Page) => page.locator('[role="dialog"]').innerText();
 const savedLists = (page: Page) => page.locator(`${SECTION} .savedList`).allInnerTexts();
 const rejected = (page: Page) => page.locator(`${SECTION} .rejectedLine`).allInnerTexts();
 
+const notes = (page: Page) => page.locator(`${SECTION} .preview .note`).allInnerTexts();
+
+async function loadFile(page: Page, name: string, content: Buffer | string): Promise<void> {
+  const chooser = page.waitForEvent('filechooser');
+  await button(page, '📂 Datei laden').click();
+  await (await chooser).setFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(content) });
+}
+
 async function closeDialog(page: Page, name = 'OK'): Promise<void> {
   await page.locator('[role="dialog"]').getByRole('button', { name, exact: true }).click();
   await page.locator('[role="dialog"]').waitFor({ state: 'detached' });
@@ -76,25 +84,54 @@ describe('saving a list on the settings screen', () => {
     expect(await stored(page, 'rw2_settings')).toBe(OTHERS.rw2_settings);
     expect(await stored(page, 'rw2_highscores')).toBe(OTHERS.rw2_highscores);
 
-    // the same name again replaces the list, and says so before saving
+    await page.context().close();
+  });
+
+  it('replaces a saved list only after asking, naming the list and its pairs', async () => {
+    const before = JSON.stringify([{ name: 'Haus und Garten', pairs: [['das Haus', 'house'], ['der Garten', 'garden']] }]);
+    const page = await openSettings({ rw2_wordlists: before });
+    await expect.poll(() => savedLists(page)).toHaveLength(1);
+    await page.fill(`${SECTION} .listName`, 'Haus und Garten');
     await page.fill(`${SECTION} .pairsField`, 'die Straße\tstreet');
-    expect(await page.locator(`${SECTION} .preview`).innerText()).toContain('Speichern ersetzt die gespeicherte Liste „Englisch 5a“.');
+    expect(await page.locator(`${SECTION} .preview`).innerText()).toContain(
+      'Eine Liste „Haus und Garten“ ist schon gespeichert; beim Speichern wird gefragt, ob sie ersetzt werden soll.',
+    );
+
     await button(page, '💾 Liste speichern').click();
-    expect(await dialogText(page)).toContain('Die Liste „Englisch 5a“ mit 1 Paar ersetzt die alte Liste dieses Namens.');
+    expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Liste ersetzen?');
+    expect(await page.locator('[role="dialog"] .text').innerText()).toBe(
+      'Die gespeicherte Liste „Haus und Garten“ mit 2 Paaren wird durch die neue mit 1 Paar ersetzt.',
+    );
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Abbrechen');
+    await closeDialog(page, 'Abbrechen');
+    expect(await stored(page, 'rw2_wordlists')).toBe(before);
+
+    await button(page, '💾 Liste speichern').click();
+    // the question gives way to the confirmation
+    await page.locator('[role="dialog"]').getByRole('button', { name: '💾 Ersetzen', exact: true }).click();
+    await page.locator('[role="dialog"] .title', { hasText: 'Gespeichert' }).waitFor();
+    expect(await dialogText(page)).toContain('Die Liste „Haus und Garten“ mit 1 Paar ersetzt die alte Liste dieses Namens.');
     await closeDialog(page);
-    expect(await stored(page, 'rw2_wordlists')).toBe('[{"name":"Englisch 5a","pairs":[["die Straße","street"]]}]');
+    expect(await stored(page, 'rw2_wordlists')).toBe('[{"name":"Haus und Garten","pairs":[["die Straße","street"]]}]');
+    await expect.poll(() => savedLists(page)).toEqual([expect.stringMatching(/^Haus und Garten\s+1 Paar\s/)]);
     await page.context().close();
   });
 
   it.each([
-    ['a built-in category', 'tiere', 'der Hund;dog', '„Tiere“ ist schon eine eingebaute Kategorie des Spiels. Bitte wähle einen anderen Namen.'],
-    ['"Alle"', 'Alle', 'der Hund;dog', '„Alle“ ist schon eine eingebaute Kategorie des Spiels. Bitte wähle einen anderen Namen.'],
-    ['no name', '   ', 'der Hund;dog', 'Bitte gib der Liste einen Namen.'],
-    ['no good pair', 'Leer', 'das Café;café', 'Die Liste enthält kein Wortpaar, das das Spiel nehmen kann.'],
-  ])('refuses %s with a clear message and stores nothing', async (_, name, text, message) => {
+    // the last column: the name's problem is told while typing, before saving
+    ['a built-in category', 'tiere', 'der Hund;dog', '„Tiere“ ist schon eine eingebaute Kategorie des Spiels. Bitte wähle einen anderen Namen.', true],
+    ['"Alle"', 'Alle', 'der Hund;dog', '„Alle“ ist schon eine eingebaute Kategorie des Spiels. Bitte wähle einen anderen Namen.', true],
+    ['a name too long', 'Englisch Klasse 5a Unit 3 Teil 2', 'der Hund;dog', 'Der Name ist zu lang: höchstens 30 Zeichen.', true],
+    // an empty field is how the section starts, so it is told only on saving
+    ['no name', '   ', 'der Hund;dog', 'Bitte gib der Liste einen Namen.', false],
+    ['no good pair', 'Leer', 'das Café;café', 'Die Liste enthält kein Wortpaar, das das Spiel nehmen kann.', false],
+  ])('refuses %s with a clear message and stores nothing', async (_, name, text, message, toldWhileTyping) => {
     const page = await openSettings(OTHERS);
     await page.fill(`${SECTION} .listName`, name);
     await page.fill(`${SECTION} .pairsField`, text);
+    const nameProblem = page.locator(`${SECTION} .nameProblem`);
+    if (toldWhileTyping) expect(await nameProblem.innerText()).toBe(message);
+    else expect(await nameProblem.isHidden()).toBe(true);
     await button(page, '💾 Liste speichern').click();
     expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Nicht gespeichert');
     expect(await page.locator('[role="dialog"] .text').innerText()).toBe(message);
@@ -124,12 +161,13 @@ describe('saving a list on the settings screen', () => {
 
   it('loads a file through the button: the example file, named after the file', async () => {
     const page = await openSettings({});
-    const chooser = page.waitForEvent('filechooser');
-    await button(page, '📂 Datei laden').click();
-    await (await chooser).setFiles({ name: 'Unit 7.csv', mimeType: 'text/csv', buffer: readFileSync(EXAMPLE_FILE) });
+    await loadFile(page, 'Unit 7.csv', readFileSync(EXAMPLE_FILE));
     await expect.poll(() => page.inputValue(`${SECTION} .listName`)).toBe('Unit 7');
     expect(await page.locator(`${SECTION} .takenCount`).innerText()).toBe('12 Paare werden übernommen.');
-    expect(await page.locator(`${SECTION} .preview`).innerText()).toContain('Die erste Zeile nennt die Sprachen und wird übersprungen.');
+    expect(await notes(page)).toEqual([
+      'Die erste Zeile „Deutsch;Englisch;Seite“ ist eine Überschrift und wird übersprungen.',
+      'Weitere Spalten nach den ersten beiden werden nicht übernommen.',
+    ]);
     expect(await rejected(page)).toEqual([]);
     await button(page, '💾 Liste speichern').click();
     await closeDialog(page);
@@ -137,6 +175,62 @@ describe('saving a list on the settings screen', () => {
     expect(lists[0]!.name).toBe('Unit 7');
     expect(lists[0]!.pairs).toContainEqual(['Ja; gern', 'yes, please']);
     expect(lists[0]!.pairs).toContainEqual(['die Straße', 'street']);
+    await page.context().close();
+  });
+});
+
+describe('a teacher\'s file', () => {
+  it('says once that the header was skipped, that English came first and that further columns were left out', async () => {
+    const page = await openSettings({});
+    await loadFile(page, 'Tiere Unit 2.csv', 'English;Deutsch;Seite\r\ndog;der Hund;12\r\ncat;die Katze;12\r\nmouse\r\nbird;der Vogel\r\n');
+    await expect.poll(() => page.locator(`${SECTION} .takenCount`).innerText()).toBe('3 Paare werden übernommen.');
+    expect(await notes(page)).toEqual([
+      'Die erste Zeile „English;Deutsch;Seite“ ist eine Überschrift und wird übersprungen. ' +
+        'Sie nennt Englisch zuerst: Die erste Spalte wird als Englisch, die zweite als Deutsch gelesen.',
+      'Weitere Spalten nach den ersten beiden werden nicht übernommen.',
+    ]);
+    expect(await rejected(page)).toEqual(['Zeile 4: „mouse“ – kein Semikolon zwischen Deutsch und Englisch']);
+    await screenshot(page, 'wordlists-teacher-file');
+    await button(page, '💾 Liste speichern').click();
+    await closeDialog(page);
+    expect(await stored(page, 'rw2_wordlists')).toBe(
+      '[{"name":"Tiere Unit 2","pairs":[["der Hund","dog"],["die Katze","cat"],["der Vogel","bird"]]}]',
+    );
+    await page.context().close();
+  });
+
+  it('offers its own name when the field holds the name of a saved list, and keeps a name of the player\'s', async () => {
+    const page = await openSettings({});
+    await page.fill(`${SECTION} .listName`, 'Haus und Garten');
+    await page.fill(`${SECTION} .pairsField`, 'das Haus;house');
+    await button(page, '💾 Liste speichern').click();
+    await closeDialog(page);
+    await expect.poll(() => savedLists(page)).toHaveLength(1);
+
+    await loadFile(page, 'Unit 7.csv', 'der Hund;dog\n');
+    await expect.poll(() => page.inputValue(`${SECTION} .listName`)).toBe('Unit 7');
+    await button(page, '💾 Liste speichern').click();
+    expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Gespeichert');
+    await closeDialog(page);
+    await expect.poll(() => savedLists(page)).toHaveLength(2);
+
+    await page.fill(`${SECTION} .listName`, 'Meine Tiere');
+    await loadFile(page, 'Unit 8.csv', 'die Katze;cat\n');
+    await expect.poll(() => page.inputValue(`${SECTION} .pairsField`)).toBe('die Katze;cat\n');
+    expect(await page.inputValue(`${SECTION} .listName`)).toBe('Meine Tiere');
+    await page.context().close();
+  });
+
+  it('refuses a file with more text than a list may hold, and leaves the field as it was', async () => {
+    const page = await openSettings({});
+    await page.fill(`${SECTION} .pairsField`, 'das Haus;house');
+    // under the 1 MB a file may have, far over the text a list may hold
+    await loadFile(page, 'Riesig.csv', 'Baum;tree\n'.repeat(90_000));
+    await page.locator('[role="dialog"]').waitFor();
+    expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Datei zu lang');
+    expect(await dialogText(page)).toContain('„Riesig.csv“ hat mehr als 100.000 Zeichen Text.');
+    await closeDialog(page);
+    expect(await page.inputValue(`${SECTION} .pairsField`)).toBe('das Haus;house');
     await page.context().close();
   });
 });

@@ -2,13 +2,13 @@
 // test file, and the program started (and restarted) by the driver in that HOME.
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { E2E_DIR, ROOT } from './paths';
-import { isAlive, makeHome, startDriver, startXvfb, stopTree, waitFor, type Display, type Driver, type Home } from './processes';
+import { ROOT } from '../support/paths';
+import { isAlive, makeHome, startDriver, startXvfb, stopTree, waitFor, type Display, type Driver, type Home } from '../support/processes';
 import { WebDriverSession } from './webdriver';
 
 export const PROGRAM = process.env.RW2_PROGRAM ?? join(ROOT, 'build/automation/host/rabenwort2');
 export const ORIGIN = 'rabenwort://localhost';
-export const RECORD_EXIT = join(E2E_DIR, 'record-exit.sh');
+export const RECORD_EXIT = join(ROOT, 'tests/e2e/record-exit.sh');
 
 export class Desktop {
   private running: RunningGame | undefined;

@@ -8,9 +8,10 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { Desktop, PROGRAM, type RunningGame } from './desktop';
-import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from './processes';
-import { waitForRoute } from './screens';
+import { Desktop, PROGRAM } from './desktop';
+import { desktopSuite } from './desktopSuite';
+import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
+import { press, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
 
 const TITLE = 'Rabenwort 2 – Nebelfjord';
@@ -40,28 +41,29 @@ async function fileScore(session: WebDriverSession, name: string, score: number)
   );
 }
 
+/** Saves `name` on the settings screen, which must be open with an empty field. */
+async function saveName(session: WebDriverSession, name: string): Promise<void> {
+  const [field] = await session.findElements('.settings .input');
+  await session.typeInto(field!, name);
+  await press(session, '💾 Speichern');
+  await waitForText(session, '[role=dialog] .title', (title) => title === 'Gespeichert');
+  await press(session, 'OK');
+}
+
+const storedSettings = (session: WebDriverSession) => session.execute<string | null>("return localStorage.getItem('rw2_settings');");
+
 async function storedNames(session: WebDriverSession): Promise<string[]> {
   return session.execute<string[]>("return JSON.parse(localStorage.getItem('rw2_highscores') ?? '[]').map((e) => e.name);");
 }
 
 describe('a second start on the same profile without a session bus', () => {
-  let desktop: Desktop;
-  let game: RunningGame;
-
-  beforeAll(async () => {
-    desktop = await Desktop.open();
-    game = await desktop.launch();
-    await waitForRoute(game.session, 'index');
-  });
-  afterAll(async () => {
-    await desktop?.close();
-  });
+  const suite = desktopSuite({ launch: true, route: 'index' });
 
   it('ends with 0 and the running game opens a second window on the same storage', async () => {
-    const second = start(PROGRAM, [], desktop.home.env);
+    const second = start(PROGRAM, [], suite.desktop.home.env);
     expect(await exitCode(second), second.output()).toBe(0);
-    await windowsOnDisplay(desktop.display.name, 2);
-    const { session } = game;
+    await windowsOnDisplay(suite.desktop.display.name, 2);
+    const { session } = suite.game;
     const handles = await waitFor('the second window for the driver', async () => {
       const found = await session.windowHandles();
       return found.length === 2 ? found : undefined;
@@ -76,20 +78,50 @@ describe('a second start on the same profile without a session bus', () => {
     expect(await storedNames(session)).toEqual(['Anna', 'Bert']);
   });
 
+  it('a choice in one window keeps the name that the other window saved since it opened its game', async () => {
+    const { session } = suite.game;
+    const [first, second] = await session.windowHandles();
+    // the second window's settings screen opens before any name is stored: its field is empty
+    await session.switchToWindow(second!);
+    await press(session, '⚙️ Einstellungen');
+    await waitForRoute(session, 'settings');
+    await session.switchToWindow(first!);
+    await press(session, '⚙️ Einstellungen');
+    await waitForRoute(session, 'settings');
+    await saveName(session, 'Alice');
+    await press(session, 'Go back');
+    await waitForRoute(session, 'index');
+    await press(session, '▶ Spielen');
+    await waitForText(session, '.prompt', (prompt) => prompt !== '');
+
+    await session.switchToWindow(second!);
+    await saveName(session, 'Bob');
+    await press(session, 'Go back');
+    await waitForRoute(session, 'index');
+    await session.switchToWindow(first!);
+    await press(session, '4');
+    await waitFor('the choice to be stored', async () => ((await storedSettings(session))?.includes('"maxFails":4') ? true : undefined));
+    expect(await storedSettings(session)).toBe('{"name":"Bob","direction":"DE→EN","category":"Alle","maxFails":4}');
+
+    await press(session, '🏁 Spiel beenden (Highscore speichern)');
+    await waitForRoute(session, 'highscore');
+    expect(await storedNames(session)).toEqual(['Anna', 'Bert', 'Bob']);
+  });
+
   it('keeps running when one window closes and ends with 0 when the last one closes', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     const left = await session.closeWindow();
     expect(left).toHaveLength(1);
-    await windowsOnDisplay(desktop.display.name, 1);
-    expect(game.alive()).toBe(true);
+    await windowsOnDisplay(suite.desktop.display.name, 1);
+    expect(suite.game.alive()).toBe(true);
     await session.switchToWindow(left[0]!);
     await waitForRoute(session, 'index');
-    expect(await game.quit()).toBe(0);
+    expect(await suite.game.quit()).toBe(0);
   });
 
   it('finds what both windows saved after a restart', async () => {
-    game = await desktop.launch();
-    expect(await storedNames(game.session)).toEqual(['Anna', 'Bert']);
+    suite.game = await suite.desktop.launch();
+    expect(await storedNames(suite.game.session)).toEqual(['Anna', 'Bert', 'Bob']);
   });
 });
 

@@ -2,10 +2,10 @@
 // a selection stored, the game ended into the highscores, and all of it still there after
 // the program has been closed and started again in the same HOME.
 import { existsSync } from 'node:fs';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { LETTERS, toUpper, WORDS } from '../../rules';
-import { Desktop, type RunningGame } from './desktop';
-import { waitFor } from './processes';
+import { desktopSuite } from './desktopSuite';
+import { waitFor } from '../support/processes';
 import { findButton, press, shownScreen, steerDrawsToFirst, textOf, texts, waitForRoute, waitForText } from './screens';
 import { KEYS, type WebDriverSession } from './webdriver';
 
@@ -34,27 +34,18 @@ async function choicesHighlighted(session: WebDriverSession): Promise<string[]> 
 }
 
 describe('a whole evening at the game', () => {
-  let desktop: Desktop;
-  let game: RunningGame;
-
-  beforeAll(async () => {
-    desktop = await Desktop.open();
-    game = await desktop.launch();
-  });
-  afterAll(async () => {
-    await desktop?.close();
-  });
+  const suite = desktopSuite({ launch: true });
 
   it('opens on the home screen without a header bar', async () => {
-    const shown = await waitForRoute(game.session, 'index');
+    const shown = await waitForRoute(suite.game.session, 'index');
     expect(shown).toEqual({ route: 'index', headerTitle: null, hasBackControl: false });
-    expect(await textOf(game.session, '.title')).toBe('Rabenwort 2.0');
-    expect(new URL(await game.session.currentUrl()).pathname).toBe('/');
-    expect(await game.session.windowHandles()).toHaveLength(1);
+    expect(await textOf(suite.game.session, '.title')).toBe('Rabenwort 2.0');
+    expect(new URL(await suite.game.session.currentUrl()).pathname).toBe('/');
+    expect(await suite.game.session.windowHandles()).toHaveLength(1);
   });
 
   it('saves the player name on the settings screen', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await press(session, '⚙️ Einstellungen');
     expect(await waitForRoute(session, 'settings')).toMatchObject({ headerTitle: 'Einstellungen', hasBackControl: true });
     const field = await session.findElements('.settings .input');
@@ -69,7 +60,7 @@ describe('a whole evening at the game', () => {
   });
 
   it('loses a round and then wins one, typed on the physical keyboard', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await steerDrawsToFirst(session);
     await press(session, '▶ Spielen');
     expect(await waitForRoute(session, 'game')).toMatchObject({ headerTitle: 'Spiel', hasBackControl: true });
@@ -100,7 +91,7 @@ describe('a whole evening at the game', () => {
   });
 
   it('stores a selection and plays on with it', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await press(session, 'EN→DE');
     await press(session, 'Tiere');
     await press(session, '3');
@@ -112,7 +103,7 @@ describe('a whole evening at the game', () => {
   });
 
   it('ends the game into the highscores and returns to the same game', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await press(session, '🏁 Spiel beenden (Highscore speichern)');
     expect(await waitForRoute(session, 'highscore')).toMatchObject({ headerTitle: 'Highscores', hasBackControl: true });
     await waitForText(session, '.row', (t) => t.length > 0, 'a highscore row');
@@ -125,12 +116,12 @@ describe('a whole evening at the game', () => {
   });
 
   it('keeps name, settings and highscores when closed and started again', async () => {
-    expect(await game.quit()).toBe(0);
-    expect(game.alive()).toBe(false);
-    expect(existsSync(desktop.home.profileDir)).toBe(true);
+    expect(await suite.game.quit()).toBe(0);
+    expect(suite.game.alive()).toBe(false);
+    expect(existsSync(suite.desktop.home.profileDir)).toBe(true);
 
-    game = await desktop.launch();
-    const { session } = game;
+    suite.game = await suite.desktop.launch();
+    const { session } = suite.game;
     expect(await waitForRoute(session, 'index')).toMatchObject({ headerTitle: null });
 
     await press(session, '⚙️ Einstellungen');

@@ -4,11 +4,11 @@
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop, type RunningGame } from './desktop';
-import { E2E_DIR } from './paths';
-import { start, stopTree, waitFor, type Started } from './processes';
+import { ROOT } from '../support/paths';
+import { start, stopTree, waitFor, type Started } from '../support/processes';
 import { press, steerDrawsToFirst, waitForRoute, waitForText } from './screens';
 
-const WATCHER = join(E2E_DIR, 'atspi/watch_live_region.py');
+const WATCHER = join(ROOT, 'tests/e2e/atspi/watch_live_region.py');
 // the system's own interpreter, which has the introspection bindings of the accessibility library
 const PYTHON = '/usr/bin/python3';
 

@@ -4,9 +4,9 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ROOT } from './paths';
+import { ROOT } from '../support/paths';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home } from './processes';
+import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home } from '../support/processes';
 import { closeWindow, findWindow, meanColour } from './xwindow';
 
 const DEB_DIR = join(ROOT, 'build/deb');

@@ -6,8 +6,9 @@ import { execFileSync } from 'node:child_process';
 import { chmodSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Desktop, PROGRAM } from './desktop';
-import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home } from './processes';
+import { PROGRAM } from './desktop';
+import { desktopSuite } from './desktopSuite';
+import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home } from '../support/processes';
 import { waitForRoute } from './screens';
 import { closeWindow, findWindow, meanColour } from './xwindow';
 
@@ -108,20 +109,16 @@ describe('a profile location that cannot be used', () => {
 });
 
 describe('the page of a game that keeps nothing', () => {
-  let desktop: Desktop;
-  beforeAll(async () => {
-    desktop = await Desktop.open((home) => {
+  const suite = desktopSuite({
+    environment: (home) => {
       const file = join(home.path, 'data-file');
       writeFileSync(file, 'x');
       return { ...home.env, XDG_DATA_HOME: file };
-    });
-  });
-  afterAll(async () => {
-    await desktop?.close();
+    },
   });
 
   it('is opened at the start address with ?storage=memory and still plays', async () => {
-    const game = await desktop.launch();
+    const game = await suite.desktop.launch();
     const address = new URL(await game.session.currentUrl());
     expect(address.pathname).toBe('/');
     expect(address.search).toBe('?storage=memory');

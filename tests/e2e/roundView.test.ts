@@ -9,7 +9,7 @@ import { encode } from 'fast-png';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { toUpper, WORDS } from '../../rules';
 import { Desktop, type RunningGame } from './desktop';
-import { waitFor } from './processes';
+import { waitFor } from '../support/processes';
 import { framesDrawn, press, shownScreen, steerDrawsToFirst, textOf, texts, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
 import { clickAt, pressKeyIn, windowPixels, type Pixels } from './xwindow';

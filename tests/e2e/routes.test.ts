@@ -2,9 +2,10 @@
 // and the interface opens that route alone (or the not-found page). Each case starts the
 // program afresh: WebKitWebDriver's navigation never reports completion when it leaves a page
 // that is still preparing its sounds, as the game screen does right after it opens.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { Desktop, ORIGIN, type RunningGame } from './desktop';
-import { waitFor } from './processes';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { ORIGIN, type RunningGame } from './desktop';
+import { desktopSuite } from './desktopSuite';
+import { waitFor } from '../support/processes';
 import { shownScreen } from './screens';
 
 const CASES = [
@@ -21,20 +22,14 @@ const CASES = [
 ] as const;
 
 describe('route paths in the address bar', () => {
-  let desktop: Desktop;
+  const suite = desktopSuite();
   let game: RunningGame;
 
-  beforeAll(async () => {
-    desktop = await Desktop.open();
-  });
   beforeEach(async () => {
-    game = await desktop.launch();
+    game = await suite.desktop.launch();
   });
   afterEach(async () => {
     expect(await game.quit()).toBe(0);
-  });
-  afterAll(async () => {
-    await desktop?.close();
   });
 
   it.each(CASES)('$path opens $route from the start page', async ({ path, route, headerTitle }) => {

@@ -1,7 +1,7 @@
 // Reading and pressing the game's screens through WebDriver. The screens mark their parts with
 // class names (`prompt`, `answer`, `scoreLine`, `choiceActive`, …); the top of the navigation
 // stack is the last `.stack-entry`.
-import { waitFor } from './processes';
+import { waitFor } from '../support/processes';
 import { isElementRef, type ElementRef, type WebDriverSession } from './webdriver';
 
 export interface ShownScreen {

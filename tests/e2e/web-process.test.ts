@@ -2,9 +2,10 @@
 // shows the home screen again within seconds, and a name the page had just confirmed as saved
 // is still there after a restart (the storage lives in the network process, which goes on).
 import { readFileSync } from 'node:fs';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Desktop, type RunningGame } from './desktop';
-import { processTree, waitFor } from './processes';
+import { describe, expect, it } from 'vitest';
+import type { RunningGame } from './desktop';
+import { desktopSuite } from './desktopSuite';
+import { processTree, waitFor } from '../support/processes';
 import { press, waitForRoute, waitForText } from './screens';
 import { closeWindow, meanColour } from './xwindow';
 import type { WebDriverSession } from './webdriver';
@@ -38,19 +39,12 @@ async function storedName(session: WebDriverSession): Promise<string | undefined
 const TITLE = 'Rabenwort 2 – Nebelfjord';
 
 describe('the web process dies', () => {
-  let desktop: Desktop;
-
-  beforeAll(async () => {
-    desktop = await Desktop.open();
-  });
-  afterAll(async () => {
-    await desktop?.close();
-  });
+  const suite = desktopSuite();
 
   it('the home screen comes back, and the saved name stays', async () => {
     const name = 'WebKitWebProces';
     const player = 'Freya';
-    const game = await desktop.launch();
+    const game = await suite.desktop.launch();
     await saveName(game.session, player);
     const [victim] = helpers(game, name);
     expect(victim, `no ${name} below the program`).toBeDefined();
@@ -58,15 +52,15 @@ describe('the web process dies', () => {
     // the driver's session ends with the page's process; the window is watched on the screen
     await waitFor('a new process in its place', () => (helpers(game, name).some((pid) => pid !== victim) ? true : undefined), 30_000);
     await waitFor('the dark home screen again', () => {
-      const mean = meanColour(desktop.display.name, TITLE);
+      const mean = meanColour(suite.desktop.display.name, TITLE);
       return mean && Math.max(...mean) < 110 ? mean : undefined;
     }, 30_000);
     expect(game.alive()).toBe(true);
-    expect(closeWindow(desktop.display.name, TITLE)).toBe(true);
+    expect(closeWindow(suite.desktop.display.name, TITLE)).toBe(true);
     expect(await waitFor('the program to exit', () => game.exitCode(), 15_000)).toBe(0);
     await game.session.delete(5_000).catch(() => undefined); // the driver still counts it
 
-    const again = await desktop.launch();
+    const again = await suite.desktop.launch();
     expect(await storedName(again.session)).toBe(player);
     expect(await again.quit()).toBe(0);
   });

@@ -1,22 +1,12 @@
 // What the page cannot do to the window (open another one), and the sound cues in the real
 // web view: served as audio/mpeg, played when switched on, and never able to stop the game.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Desktop, type RunningGame } from './desktop';
-import { waitFor } from './processes';
+import { describe, expect, it } from 'vitest';
+import { desktopSuite } from './desktopSuite';
+import { waitFor } from '../support/processes';
 import { findButton, framesDrawn, press, steerDrawsToFirst, textOf, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
 
-let desktop: Desktop;
-let game: RunningGame;
-
-beforeAll(async () => {
-  desktop = await Desktop.open();
-  game = await desktop.launch();
-  await waitForRoute(game.session, 'index');
-});
-afterAll(async () => {
-  await desktop?.close();
-});
+const suite = desktopSuite({ launch: true, route: 'index' });
 
 /** Adds a pressable element above everything else on the page and returns its reference. */
 async function addTrigger(session: WebDriverSession, html: string) {
@@ -70,14 +60,14 @@ describe('new windows', () => {
   const MAKER_ADDRESSES = ATTEMPTS.flatMap((a) => (a.handsOut ? [a.handsOut] : []));
 
   it.each(ATTEMPTS)('$name opens no window and leaves the page as it was', async ({ open, handsOut }) => {
-    const { session } = game;
+    const { session } = suite.game;
     await open(session);
     // the web view has asked the program about the attempt before it draws again
     await framesDrawn(session);
     expect(await session.windowHandles()).toHaveLength(1);
     expect(new URL(await session.currentUrl()).pathname).toBe('/');
     await waitForRoute(session, 'index');
-    const handedOut = desktop.home.handedOut();
+    const handedOut = suite.desktop.home.handedOut();
     if (handsOut) expect(handedOut.filter((address) => address === handsOut).length).toBeLessThanOrEqual(1);
     for (const address of handedOut) expect(MAKER_ADDRESSES).toContain(address);
     await session.execute("document.getElementById('e2e-trigger')?.remove();");
@@ -86,7 +76,7 @@ describe('new windows', () => {
 
 describe('sound cues', () => {
   it('serves every cue file as audio/mpeg', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await steerDrawsToFirst(session);
     await recordPlays(session);
     await press(session, '▶ Spielen');
@@ -114,7 +104,7 @@ describe('sound cues', () => {
   });
 
   it('plays the cues of a round with sound on', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     // the players appear once their files have arrived
     await waitFor('a player for each of the four cues', async () =>
       (await session.execute<number>('return window.__e2ePlayers;')) === 4 ? true : undefined,
@@ -135,7 +125,7 @@ describe('sound cues', () => {
   });
 
   it('goes on unchanged when the web view refuses to play', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await session.execute(`HTMLMediaElement.prototype.play = function () {
       window.__e2ePlays.push({ state: 'refused' });
       return Promise.reject(new DOMException('no audio device', 'NotAllowedError'));

@@ -1,8 +1,8 @@
 // An own word list in the real window: pasted on the settings screen, played to a win on the
 // game screen, and the game's score found in the highscores under the list's name.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { LETTERS, toUpper } from '../../rules';
-import { Desktop, type RunningGame } from './desktop';
+import { desktopSuite } from './desktopSuite';
 import { press, steerDrawsToFirst, textOf, texts, waitForRoute, waitForText } from './screens';
 import { KEYS, type WebDriverSession } from './webdriver';
 
@@ -18,19 +18,10 @@ async function typeIntoField(session: WebDriverSession, css: string, text: strin
 }
 
 describe('an own word list in the window', () => {
-  let desktop: Desktop;
-  let game: RunningGame;
-
-  beforeAll(async () => {
-    desktop = await Desktop.open();
-    game = await desktop.launch();
-  });
-  afterAll(async () => {
-    await desktop?.close();
-  });
+  const suite = desktopSuite({ launch: true });
 
   it('is pasted and saved on the settings screen, its bad line shown with the reason', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await waitForRoute(session, 'index');
     await press(session, '⚙️ Einstellungen');
     await waitForRoute(session, 'settings');
@@ -50,7 +41,7 @@ describe('an own word list in the window', () => {
   });
 
   it('plays a round from the list to a win and files the score under its name', async () => {
-    const { session } = game;
+    const { session } = suite.game;
     await steerDrawsToFirst(session);
     await press(session, '▶ Spielen');
     await waitForRoute(session, 'game');

@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ROOT } from './paths';
+import { ROOT } from '../support/paths';
 
 const BUILD = join(ROOT, 'build/automation');
 const TOOL = join(BUILD, 'tools/xwin/rw2-xwin');

@@ -30,6 +30,8 @@ export interface TouchableProps {
   style?: JSX.CSSProperties;
   /** accessible name when the visible text is not the label */
   label?: string;
+  /** language of the label and the content, where it is not the page's German */
+  lang?: string;
   /** opacity when not pressed */
   restingOpacity?: number;
   focusable?: boolean;
@@ -54,6 +56,7 @@ export function Touchable({
   name,
   style,
   label,
+  lang,
   restingOpacity = 1,
   focusable = true,
   feedback = DIM_ON_PRESS,
@@ -141,6 +144,7 @@ export function Touchable({
       type="button"
       class={name ? `${name} touchable` : 'touchable'}
       aria-label={label}
+      lang={lang}
       disabled={disabled}
       aria-disabled={disabled ? 'true' : undefined}
       aria-pressed={pressedState}

@@ -1,5 +1,6 @@
 // What the player is told when the game's storage lets them down. The texts live here so that
 // every screen says the same thing in the same words.
+import { NAME_LENGTH_SHOWN } from '../../rules';
 
 export interface Message {
   title: string;
@@ -23,6 +24,21 @@ export const SCORE_NOT_SAVED = refused(
   'Nicht gespeichert',
   'Dein Punktestand konnte nicht in die Highscores eingetragen werden. Das Spiel geht weiter.',
 );
+
+// A stored name that fills the storage leaves no room for anything else: trying again cannot
+// help, saving the name anew (the settings offer it shortened) does.
+export const SCORE_NOT_SAVED_NAME_TOO_LONG: Message = {
+  title: 'Nicht gespeichert',
+  text:
+    'Dein Punktestand konnte nicht in die Highscores eingetragen werden: Der gespeicherte Spielername ist so lang, ' +
+    'dass er den Speicher des Spiels füllt. Öffne die Einstellungen und speichere deinen Namen dort neu – er wird ' +
+    'dabei gekürzt. Das Spiel geht weiter.',
+};
+
+export const NAME_TOO_LONG: Message = {
+  title: 'Nicht gespeichert',
+  text: `Dein Name ist zu lang für den Speicher des Spiels. Kürze ihn auf höchstens ${NAME_LENGTH_SHOWN} Zeichen und speichere noch einmal.`,
+};
 
 export const PROFILE_NOT_KEPT: Message = {
   title: 'Spielstände werden nicht gespeichert',

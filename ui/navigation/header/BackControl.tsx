@@ -43,7 +43,7 @@ export function BackControl({ onBack }: { onBack: () => void }) {
   // the step back shows with the next drawn frame, after the press feedback has started
   const press = () => window.requestAnimationFrame(() => onBack());
   return (
-    <Touchable name="header-back" label="Go back" feedback={BACK_FEEDBACK} onPress={press} style={control}>
+    <Touchable name="header-back" label="Go back" lang="en" feedback={BACK_FEEDBACK} onPress={press} style={control}>
       <span class="header-back-icon" aria-hidden="true" style={arrow} />
     </Touchable>
   );

@@ -53,7 +53,8 @@ export function FigureCard({ state, children }: FigureCardProps) {
           {maskedWord(round)}
         </div>
         <div class="scoreLine" style={styles.scoreLine}>
-          {`Score: ${score} · Fehler: ${round.fails}/${maxFails} (Hint kostet 1 Leben)`}
+          <span lang="en">Score</span>
+          {`: ${score} · Fehler: ${round.fails}/${maxFails} (Hint kostet 1 Leben)`}
         </div>
       </div>
       {children}

@@ -1,4 +1,5 @@
 import type { JSX } from 'preact';
+import { useId } from 'preact/hooks';
 import { ALL_DIRECTIONS, categoryChoices, MAX_FAILS_CHOICES, type GameSettings } from '../../../rules';
 import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
@@ -55,19 +56,23 @@ function Choice<T extends string | number>({ value, current, onChoose }: ChoiceP
 
 interface SelectorRowProps {
   label: string;
+  /** language of the label where it is not the page's German */
+  labelLang?: string;
   children: JSX.Element | JSX.Element[];
   oneLine?: boolean;
   /** stands in the row after the choices, outside their group */
   trailing?: JSX.Element;
 }
 
-function SelectorRow({ label, children, oneLine = false, trailing }: SelectorRowProps) {
+function SelectorRow({ label, labelLang, children, oneLine = false, trailing }: SelectorRowProps) {
+  // the group is named by the label element, so its name keeps the label's language
+  const labelId = useId();
   return (
     <div class="row" style={oneLine ? styles.rowOneLine : styles.row}>
-      <span class="label" style={styles.label}>
+      <span class="label" id={labelId} lang={labelLang} style={styles.label}>
         {label}
       </span>
-      <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-label={label} style={oneLine ? styles.choicesOneLine : styles.choices}>
+      <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-labelledby={labelId} style={oneLine ? styles.choicesOneLine : styles.choices}>
         {children}
       </div>
       {trailing}
@@ -103,6 +108,7 @@ export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoos
         <div class="spacer" style={styles.spacer} />
         <SelectorRow
           label="Max Fails"
+          labelLang="en"
           oneLine
           trailing={
             // a switch of its own, no choice of the group: its text and its pressed state say on or off

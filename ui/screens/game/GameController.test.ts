@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createGame, setRandomSource, type Cue } from '../../../rules';
-import { setStore } from '../../../storage';
+import { savePlayerName, setStore } from '../../../storage';
 import { createMemoryStore, type MemoryStore } from '../../../storage/testing/memoryStore';
 import type { SoundPlayer } from '../../sound/soundPlayer';
 import { GameController, keyAction } from './GameController';
@@ -114,6 +114,16 @@ describe('selection', () => {
     expect(game.state.score).toBe(100);
   });
 
+  it('writes only the chosen member over what is stored then: a name saved elsewhere meanwhile stays', async () => {
+    const { game, store } = setUp(stored({ name: 'Alice', category: 'Tiere', theme: 'dark' }));
+    await game.open();
+    await savePlayerName('Bob');
+    await game.choose({ maxFails: 4 });
+    expect(store.values.get('rw2_settings')).toBe('{"name":"Bob","direction":"DE→EN","category":"Tiere","maxFails":4,"theme":"dark"}');
+    await game.end();
+    expect(JSON.parse(store.values.get('rw2_highscores')!)[0].name).toBe('Bob');
+  });
+
   it('starts a new round when the highlighted value is chosen again', async () => {
     const { game, store } = setUp();
     await game.open();
@@ -205,6 +215,33 @@ describe('ending a game', () => {
   });
 });
 
+
+describe('a stored name of megabytes', () => {
+  const huge = 'Ragnar'.repeat(200_000);
+  const settings = JSON.stringify({ name: huge });
+
+  it('files the entry under the name as the list shows it, so that it fits beside the name', async () => {
+    const { game, store, visits } = setUp(createMemoryStore({ initial: { rw2_settings: settings }, quota: 1_300_000 }));
+    await game.open();
+    expect(await game.end()).toBe('recorded');
+    expect(JSON.parse(store.values.get('rw2_highscores')!)[0].name).toBe(`${huge.slice(0, 99)}…`);
+    expect(visits).toEqual(['/highscore']);
+  });
+
+  it('names the name as the cause when it leaves no room for the entry', async () => {
+    const { game, store, visits } = setUp(createMemoryStore({ initial: { rw2_settings: settings }, quota: settings.length + 100 }));
+    await game.open();
+    expect(await game.end()).toBe('nameTooLong');
+    expect(store.values.has('rw2_highscores')).toBe(false);
+    expect(visits).toEqual([]);
+  });
+
+  it('a full storage with a short name is an ordinary refusal', async () => {
+    const { game } = setUp(createMemoryStore({ initial: { rw2_settings: '{"name":"Ole"}' }, quota: 100 }));
+    await game.open();
+    expect(await game.end()).toBe('refused');
+  });
+});
 
 describe('own word lists', () => {
   const LISTS = JSON.stringify([{ name: 'Englisch 5a', pairs: [['die Straße', 'street'], ['heiß', 'hot']] }]);

@@ -6,6 +6,7 @@ import {
   endGame,
   guessLetter,
   LETTERS,
+  shortened,
   startRound,
   takeHint,
   toUpper,
@@ -15,7 +16,7 @@ import {
   type GameState,
   type RoundState,
 } from '../../../rules';
-import { finishGame, loadGameSettings, loadWordLists, saveGameSettings } from '../../../storage';
+import { finishGame, isStorageFull, loadGameSettings, loadWordLists, saveGameSettings } from '../../../storage';
 import { pathOf } from '../../navigation/routes';
 import type { SoundPlayer } from '../../sound/soundPlayer';
 
@@ -29,6 +30,9 @@ export interface GameEnvironment {
   /** the game or the sound switch changed: draw again */
   changed(): void;
 }
+
+/** How ending a game went: filed, refused, or refused because the stored name fills the storage. */
+export type EndResult = 'recorded' | 'refused' | 'nameTooLong';
 
 /** What a key press means for the round as it stands, if anything. */
 export type KeyAction = { kind: 'guess'; letter: string } | { kind: 'next' } | null;
@@ -82,13 +86,15 @@ export class GameController {
     this.closed = true;
   }
 
-  /** The choice is in force at once; a new round follows once the settings are stored. */
+  /**
+   * The choice is in force at once; a new round follows once it is stored. Only the chosen
+   * member is written over what is stored then: another window may have saved a name since.
+   */
   async choose(selection: Selection): Promise<void> {
-    const settings = { ...this.state.settings, ...selection };
-    this.state.settings = settings;
+    this.state.settings = { ...this.state.settings, ...selection };
     this.env.changed();
     try {
-      await saveGameSettings(settings);
+      await saveGameSettings(selection, (stored) => withOfferedChoices(stored, this.ownCategories));
     } catch {
       return;
     }
@@ -116,13 +122,18 @@ export class GameController {
   /**
    * Files the game's score under the stored name and opens the highscores over the game.
    * When the store refuses, nothing is filed, the game stays as it is, and the caller is told
-   * so that the player can be; a later try starts afresh.
+   * why, so that the player can be; a later try starts afresh.
    */
-  async end(): Promise<'recorded' | 'refused'> {
+  async end(): Promise<EndResult> {
+    let storedName: string | undefined;
     try {
-      await finishGame((storedName) => endGame(this.state, storedName, this.env.now()));
-    } catch {
-      return 'refused';
+      await finishGame((name) => {
+        storedName = name;
+        return endGame(this.state, name, this.env.now());
+      });
+    } catch (error) {
+      const nameTooLong = storedName !== undefined && shortened(storedName) !== storedName;
+      return nameTooLong && isStorageFull(error) ? 'nameTooLong' : 'refused';
     }
     if (!this.closed) this.env.navigate(pathOf('highscore'));
     return 'recorded';

@@ -3,7 +3,7 @@ import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
 import { GameActions } from './GameActions';
-import { GameController } from './GameController';
+import { GameController, type EndResult } from './GameController';
 import GAME_LAYOUT_CSS from './gameLayout.css?inline';
 import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
@@ -12,7 +12,7 @@ import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
 import { useWideLayout } from './useWideLayout';
 import { MessageBox } from '../../components/MessageBox';
-import { SCORE_NOT_SAVED } from '../../messages/storageMessages';
+import { SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { createSoundPlayer } from '../../sound/soundPlayer';
 import { COLORS, SCROLLING_SCREEN, type StyleRecord } from '../../theme/theme';
@@ -43,6 +43,12 @@ const styles = {
   },
 } satisfies StyleRecord;
 
+const REFUSALS: Record<EndResult, Message | null> = {
+  recorded: null,
+  refused: SCORE_NOT_SAVED,
+  nameTooLong: SCORE_NOT_SAVED_NAME_TOO_LONG,
+};
+
 /**
  * The game: settings, prompt, figure, keyboard and the verdict of each round. In a window tall
  * enough everything stands in one column; in a lower one in two, so that a whole round is in
@@ -67,8 +73,8 @@ export default function GameScreen() {
     void game.open();
     return () => game.close();
   }, [game]);
-  const [refusal, setRefusal] = useState(false);
-  useGameKeys(game, active && !refusal);
+  const [refusal, setRefusal] = useState<Message | null>(null);
+  useGameKeys(game, active && refusal === null);
 
   const { state } = game;
   const { round } = state;
@@ -85,7 +91,7 @@ export default function GameScreen() {
     <GameActions
       onHint={() => game.hint()}
       onNewRound={() => game.newRound()}
-      onEnd={() => void game.end().then((result) => setRefusal(result === 'refused'))}
+      onEnd={() => void game.end().then((result) => setRefusal(REFUSALS[result]))}
     />
   );
   const prompt = <PromptCard prompt={round.prompt} />;
@@ -131,7 +137,7 @@ export default function GameScreen() {
       <div class="liveRegion" role="status" aria-live="polite" style={styles.liveRegion}>
         {announcement(state)}
       </div>
-      {refusal && <MessageBox {...SCORE_NOT_SAVED} onClose={() => setRefusal(false)} />}
+      {refusal && <MessageBox {...refusal} onClose={() => setRefusal(null)} />}
     </div>
   );
 }

@@ -57,4 +57,22 @@ describe('highscores screen', () => {
     await open({ initial: { rw2_highscores: '[{"name":{"x":1},"score":"7","date":null}]' } });
     expect(rows()).toEqual([['rank:1.', 'name:', 'score:7', 'date:', 'direction:', 'category:']]);
   });
+
+  it('shows the best twenty of an oversized list and cuts texts too long to show', async () => {
+    const many = Array.from({ length: 10_000 }, (_, i) => ({ name: `P${i}`, score: i % 500, date: '2024-05-01', direction: 'DE→EN', category: 'Alle' }));
+    many[7_000] = { ...many[7_000]!, name: 'N'.repeat(4_000_000), score: 1_000, category: 'K'.repeat(300) };
+    await open({ initial: { rw2_highscores: JSON.stringify(many) } });
+    const shown = rows();
+    expect(shown).toHaveLength(20);
+    expect(shown[0]).toEqual(['rank:1.', `name:${'N'.repeat(99)}…`, 'score:1000', 'date:2024-05-01', 'direction:DE→EN', `category:${'K'.repeat(99)}…`]);
+    // then the 499s in the order stored, ranked 2. to 20.
+    expect(shown.slice(1).map((row) => row.slice(0, 3))).toEqual(
+      [499, 999, 1499, 1999, 2499, 2999, 3499, 3999, 4499, 4999, 5499, 5999, 6499, 6999, 7499, 7999, 8499, 8999, 9499].map((i, n) => [
+        `rank:${n + 2}.`,
+        `name:P${i}`,
+        'score:499',
+      ]),
+    );
+  });
 });
+

@@ -1,5 +1,6 @@
 import type { JSX } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
+import { shortened } from '../../../rules';
 import type { HighscoreEntry } from '../../../rules/types';
 import { loadHighscores } from '../../../storage';
 import { WoodCard } from '../../components/WoodCard';
@@ -26,9 +27,9 @@ const styles = {
   category: { flex: 'none', width: 90, textAlign: 'right', color: COLORS.light, overflowWrap: 'anywhere' },
 } satisfies Record<string, JSX.CSSProperties>;
 
-/** A stored value as cell text; whatever is no text or number shows as empty. */
+/** A stored value as cell text: whatever is no text or number shows as empty, a long text cut. */
 function cellText(value: unknown): string {
-  return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
+  return typeof value === 'string' || typeof value === 'number' ? shortened(String(value)) : '';
 }
 
 function Row({ entry, rank }: { entry: HighscoreEntry; rank: number }) {
@@ -48,7 +49,7 @@ function Row({ entry, rank }: { entry: HighscoreEntry; rank: number }) {
   );
 }
 
-/** The stored top-20 list, best first, read once when the screen opens. */
+/** The best 20 stored entries, best first, read once when the screen opens. */
 export default function HighscoresScreen() {
   const [entries, setEntries] = useState<HighscoreEntry[]>([]);
 

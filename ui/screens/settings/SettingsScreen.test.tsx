@@ -153,4 +153,28 @@ describe('settings screen', () => {
     expect(store.values.get('rw2_settings')).toBe('{"name":"Ada"}');
     expect(store.values.has('rw2_highscores')).toBe(false);
   });
+
+  it('a stored name too long to show comes in shortened; saving it makes room in a full storage', async () => {
+    const huge = 'Ragnar'.repeat(200_000);
+    await open({ initial: { rw2_settings: JSON.stringify({ name: huge, maxFails: 3 }) }, quota: 1_300_000 });
+    expect(field().value).toBe(`${huge.slice(0, 99)}…`);
+    await press(button('💾 Speichern'));
+    expect(store.values.get('rw2_settings')).toBe(`{"name":"${huge.slice(0, 99)}…","maxFails":3}`);
+  });
+
+  it('says a name is too long for the storage instead of asking for another try', async () => {
+    const title = () => document.getElementById(dialog()!.getAttribute('aria-labelledby')!)?.textContent;
+    await open({ quota: 50_000 });
+    await type('x'.repeat(60_000));
+    await press(button('💾 Speichern'));
+    expect(title()).toBe('Nicht gespeichert');
+    expect(dialog()!.textContent).toContain('Dein Name ist zu lang für den Speicher des Spiels. Kürze ihn auf höchstens 100 Zeichen');
+    await key('keydown', 'Escape');
+
+    // a short name refused for another reason keeps the usual advice
+    store.failing.add('set');
+    await type('Ada');
+    await press(button('💾 Speichern'));
+    expect(dialog()!.textContent).toContain('Versuch es gleich noch einmal.');
+  });
 });

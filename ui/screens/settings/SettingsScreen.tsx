@@ -1,10 +1,11 @@
 import type { JSX } from 'preact';
 import { useEffect, useId, useRef, useState } from 'preact/hooks';
-import { clearHighscores, loadPlayerName, savePlayerName } from '../../../storage';
+import { shortened } from '../../../rules';
+import { clearHighscores, isStorageFull, loadPlayerName, savePlayerName } from '../../../storage';
 import { MessageBox } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
-import { HIGHSCORES_NOT_CLEARED, NAME_NOT_SAVED, type Message } from '../../messages/storageMessages';
+import { HIGHSCORES_NOT_CLEARED, NAME_NOT_SAVED, NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
 import { TextField } from './TextField';
 import { WordListsSection } from './wordLists/WordListsSection';
@@ -30,7 +31,8 @@ export default function SettingsScreen() {
   useEffect(() => {
     loadPlayerName().then(
       (stored) => {
-        if (open.current && stored !== undefined) setName(stored);
+        // a name too long to show is offered as shown; saving it keeps it that way
+        if (open.current && stored !== undefined) setName(shortened(stored));
       },
       () => undefined,
     );
@@ -40,16 +42,18 @@ export default function SettingsScreen() {
   }, []);
 
   // the player hears either way: a refused write is no success
-  const confirmAfter = (operation: Promise<void>, confirmation: Message, refusal: Message) => {
+  const confirmAfter = (operation: Promise<void>, confirmation: Message, refusal: (error: unknown) => Message) => {
     operation.then(
       () => {
         if (open.current) setMessage(confirmation);
       },
-      () => {
-        if (open.current) setMessage(refusal);
+      (error: unknown) => {
+        if (open.current) setMessage(refusal(error));
       },
     );
   };
+  // trying again cannot help a name too long for the storage
+  const nameRefusal = (error: unknown) => (isStorageFull(error) && shortened(name) !== name ? NAME_TOO_LONG : NAME_NOT_SAVED);
 
   return (
     <div class="screen settings" style={styles.screen}>
@@ -60,9 +64,9 @@ export default function SettingsScreen() {
           </label>
           <TextField id={fieldId} value={name} placeholder="Dein Name …" onChange={setName} />
           <div class="gap" style={styles.gap} />
-          <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED, NAME_NOT_SAVED)} />
+          <RuneButton title="💾 Speichern" onPress={() => confirmAfter(savePlayerName(name), SAVED, nameRefusal)} />
           <div class="gap" style={styles.gap} />
-          <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED, HIGHSCORES_NOT_CLEARED)} />
+          <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED, () => HIGHSCORES_NOT_CLEARED)} />
         </WoodCard>
         <div class="gap" style={styles.gap} />
         <WordListsSection />

@@ -31,11 +31,13 @@ export interface TextFieldProps {
   name?: string;
   value: string;
   placeholder: string;
+  /** the id of a text that tells what is wrong with the value */
+  describedBy?: string;
   onChange: (value: string) => void;
 }
 
 /** A single-line text field; every keystroke reports the text. */
-export function TextField({ id, name = 'input', value, placeholder, onChange }: TextFieldProps) {
+export function TextField({ id, name = 'input', value, placeholder, describedBy, onChange }: TextFieldProps) {
   return (
     <input
       id={id}
@@ -43,6 +45,8 @@ export function TextField({ id, name = 'input', value, placeholder, onChange }: 
       type="text"
       value={value}
       placeholder={placeholder}
+      aria-describedby={describedBy}
+      aria-invalid={describedBy ? true : undefined}
       autocomplete="off"
       spellcheck={false}
       style={TEXT_FIELD_STYLE}

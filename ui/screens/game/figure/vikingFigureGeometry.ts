@@ -1,6 +1,8 @@
 // The Viking figure as a table of plain shapes, in figure units (one unit = size / 220).
 // Kept free of the UI so the drawing can be checked number by number.
 
+import { COLORS } from '../../../theme/theme';
+
 export const DEFAULT_FIGURE_SIZE = 220;
 export const DEFAULT_RUNE_COUNT = 8;
 /** side margin of each rune: a plain length that does not scale */
@@ -55,9 +57,9 @@ interface PieceShape {
 
 const STEEL = '#6f7075';
 const STEEL_EDGE = '#54555a';
-const SKIN = '#fff6dc';
+const SKIN = COLORS.light;
 const LEATHER = '#4c3a2a';
-const GOLD = '#caa26a';
+const GOLD = COLORS.gold;
 
 const ROPE: PieceShape = { name: 'rope', x: 18, y: 48, w: 3, h: 28, fill: '#d18c3f', corners: 2 };
 
@@ -85,7 +87,7 @@ const STAGES: readonly (readonly PieceShape[])[] = [
   [
     { name: 'upper-arm-left', x: 6, y: 120, w: 18, h: 4, fill: STEEL, outline: [STEEL_EDGE, 2], corners: 2, rotation: 20 },
     { name: 'forearm-left', x: -2, y: 132, w: 18, h: 4, fill: STEEL, outline: [STEEL_EDGE, 2], corners: 2, rotation: 40 },
-    { name: 'shield', x: -10, y: 140, w: 24, h: 24, fill: '#8a5a3b', outline: [GOLD, 3], corners: 12 },
+    { name: 'shield', x: -10, y: 140, w: 24, h: 24, fill: COLORS.wood, outline: [GOLD, 3], corners: 12 },
     { name: 'shield-boss', x: -1, y: 149, w: 6, h: 6, fill: GOLD, corners: 3 },
   ],
   // 4: the right arm with the axe
@@ -108,7 +110,7 @@ const BASE_BAR: PieceShape = {
   y: DEFAULT_FIGURE_SIZE - 10,
   w: 120,
   h: 10,
-  fill: '#8a5a3b',
+  fill: COLORS.wood,
   outline: ['#5a3b28', 2],
   corners: 4,
 };

@@ -1,6 +1,6 @@
 import { WORD_LIST_LIMITS, type WordListReading } from '../../../../rules';
 import { COLORS, type StyleRecord } from '../../../theme/theme';
-import { rejectedHeading, takenLine } from './wordListMessages';
+import { ENGLISH_FIRST_NOTE, EXTRA_COLUMNS_NOTE, headerNote, rejectedHeading, replacingNote, takenLine } from './wordListMessages';
 
 const styles = {
   preview: { marginTop: 10, color: COLORS.light, fontSize: 14 },
@@ -28,7 +28,7 @@ export function WordListPreview({ reading, replacing }: { reading: WordListReadi
       </div>
     );
   }
-  const { pairs, rejected } = reading;
+  const { pairs, rejected, header } = reading;
   return (
     <div class="preview" style={styles.preview}>
       <p class="takenCount" style={styles.takenCount} aria-live="polite">
@@ -39,14 +39,20 @@ export function WordListPreview({ reading, replacing }: { reading: WordListReadi
           Das sind zu viele: In eine Liste passen höchstens {WORD_LIST_LIMITS.pairs} Paare.
         </p>
       )}
-      {reading.headerSkipped && (
+      {header && (
         <p class="note" style={styles.note}>
-          Die erste Zeile nennt die Sprachen und wird übersprungen.
+          {headerNote(shownLine(header.text))}
+          {header.englishFirst && ` ${ENGLISH_FIRST_NOTE}`}
+        </p>
+      )}
+      {reading.extraColumnsIgnored && (
+        <p class="note" style={styles.note}>
+          {EXTRA_COLUMNS_NOTE}
         </p>
       )}
       {replacing !== null && (
         <p class="note" style={styles.note}>
-          Speichern ersetzt die gespeicherte Liste „{replacing}“.
+          {replacingNote(replacing)}
         </p>
       )}
       {rejected.length > 0 && (

@@ -1,6 +1,7 @@
 import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
 import {
   decodeWordListFile,
+  listNameProblem,
   normalizeListName,
   readWordListText,
   WORD_LIST_LIMITS,
@@ -15,21 +16,24 @@ import { COLORS, type StyleRecord } from '../../../theme/theme';
 import { TEXT_FIELD_STYLE, TextField } from '../TextField';
 import { SavedWordLists } from './SavedWordLists';
 import { WordListPreview } from './WordListPreview';
-import { deleteQuestion, fileTooLarge, fileUnreadable, notSaved, savedMessage } from './wordListMessages';
+import { deleteQuestion, fileTextTooLong, fileTooLarge, fileUnreadable, notSaved, replaceQuestion, savedMessage } from './wordListMessages';
 
 const styles = {
   heading: { margin: '0 0 6px', color: COLORS.light, fontSize: 18, fontWeight: 900 },
   help: { margin: '0 0 10px', color: COLORS.gold, fontSize: 14 },
   fieldLabel: { display: 'block', margin: '10px 0 6px', color: COLORS.light, fontWeight: 800 },
   pairsField: { ...TEXT_FIELD_STYLE, minHeight: 120, resize: 'vertical', whiteSpace: 'pre', overflowWrap: 'normal' },
+  nameProblem: { margin: '6px 0 0', color: COLORS.light, fontSize: 14, fontWeight: 800 },
   savedHeading: { margin: '16px 0 0', color: COLORS.light, fontSize: 16, fontWeight: 900 },
   fileInput: { display: 'none' },
 } satisfies StyleRecord;
 
 const FILE_TYPES = '.csv,.txt,.tsv,text/csv,text/plain,text/tab-separated-values';
 
+/** A message that asks: its button does what was asked for, "Abbrechen" leaves everything. */
 interface Question extends Message {
-  list: WordList;
+  confirmTitle: string;
+  onConfirm: () => void;
 }
 
 /** The player's own word lists: paste or load one, see what will be taken, save it, delete one. */
@@ -43,9 +47,13 @@ export function WordListsSection() {
   const fileInput = useRef<HTMLInputElement>(null);
   const nameId = useId();
   const textId = useId();
+  const nameProblemId = useId();
 
   const reading = useMemo(() => (text.trim() === '' ? null : readWordListText(text)), [text]);
   const listName = normalizeListName(name);
+  const savedNames = saved.map((list) => list.name);
+  // an empty name is told only on saving: the field starts empty
+  const nameProblem = listName === '' ? null : listNameProblem(listName, savedNames);
 
   // a refused read leaves the lists as shown; a refused write is told
   const tell = (refusal: Message) => () => {
@@ -64,26 +72,42 @@ export function WordListsSection() {
     };
   }, []);
 
-  const save = () => {
-    if (reading?.textProblem) {
-      setMessage(notSaved(reading.textProblem));
-      return;
-    }
-    const list: WordList = { name: listName, pairs: reading?.pairs ?? [] };
-    saveWordList(list).then(
+  const saveList = (list: WordList, replace: boolean) => {
+    saveWordList(list, { replace }).then(
       (outcome) => {
         if (!open.current) return;
-        setMessage(outcome.saved ? savedMessage(list, outcome.replaced) : notSaved(outcome.problem));
-        if (outcome.saved) void reload();
+        if (outcome.saved) {
+          setMessage(savedMessage(list, outcome.replaced));
+          void reload();
+        } else if ('existing' in outcome) {
+          const { existing } = outcome;
+          setQuestion({
+            ...replaceQuestion(existing, list),
+            confirmTitle: '💾 Ersetzen',
+            onConfirm: () => saveList(list, true),
+          });
+        } else {
+          setMessage(notSaved(outcome.problem));
+        }
       },
       tell(WORD_LIST_NOT_SAVED),
     );
   };
 
-  const remove = (list: WordList) => {
-    setQuestion(null);
-    deleteWordList(list.name).then(reload, tell(WORD_LIST_NOT_DELETED));
+  const save = () => {
+    if (reading?.textProblem) {
+      setMessage(notSaved(reading.textProblem));
+      return;
+    }
+    saveList({ name: listName, pairs: reading?.pairs ?? [] }, false);
   };
+
+  const askToDelete = (list: WordList) =>
+    setQuestion({
+      ...deleteQuestion(list),
+      confirmTitle: '🗑️ Löschen',
+      onConfirm: () => void deleteWordList(list.name).then(reload, tell(WORD_LIST_NOT_DELETED)),
+    });
 
   const loadFile = async (input: HTMLInputElement) => {
     const file = input.files?.[0];
@@ -102,12 +126,21 @@ export function WordListsSection() {
       return;
     }
     if (!open.current) return;
+    // a text field holding megabytes freezes the screen, and such a text could not be saved anyway
+    if (loaded.length > WORD_LIST_LIMITS.textLength) {
+      setMessage(fileTextTooLong(file.name, WORD_LIST_LIMITS.textLength));
+      return;
+    }
     setText(loaded);
     const fileName = file.name.replace(/\.[^.]*$/, '').slice(0, WORD_LIST_LIMITS.nameLength);
-    setName((current) => (current.trim() === '' ? fileName : current));
+    // the field's name is kept unless it is empty or names a saved list, which the file is likely not
+    setName((current) => {
+      const kept = normalizeListName(current);
+      return kept === '' || savedNames.includes(kept) ? fileName : current;
+    });
   };
 
-  const replacing = saved.some((list) => list.name === listName) ? listName : null;
+  const replacing = savedNames.includes(listName) ? listName : null;
   return (
     <WoodCard name="card wordLists">
       <h2 class="heading" style={styles.heading}>
@@ -116,12 +149,22 @@ export function WordListsSection() {
       <p class="help" style={styles.help}>
         Spiele eure eigenen Vokabeln als Kategorie: eine Zeile pro Paar, erst Deutsch, dann Englisch, getrennt durch
         Semikolon, Tabulator oder Komma – zum Beispiel „der Hund;dog“. Eine Tabelle, als CSV gespeichert, lässt sich
-        direkt laden.
+        direkt laden; eine Überschrift und Spalten nach den ersten beiden werden übergangen.
       </p>
       <label class="fieldLabel" for={nameId} style={styles.fieldLabel}>
         Name der Liste
       </label>
-      <TextField id={nameId} name="listName" value={name} placeholder="z. B. Englisch Unit 3" onChange={setName} />
+      <TextField
+        id={nameId}
+        name="listName"
+        value={name}
+        placeholder="z. B. Englisch Unit 3"
+        describedBy={nameProblem ? nameProblemId : undefined}
+        onChange={setName}
+      />
+      <p id={nameProblemId} class="nameProblem" style={styles.nameProblem} aria-live="polite" hidden={!nameProblem}>
+        {nameProblem}
+      </p>
       <label class="fieldLabel" for={textId} style={styles.fieldLabel}>
         Wortpaare
       </label>
@@ -151,13 +194,19 @@ export function WordListsSection() {
       <h3 class="savedHeading" style={styles.savedHeading}>
         Gespeicherte Listen
       </h3>
-      <SavedWordLists lists={saved} onDelete={(list) => setQuestion({ ...deleteQuestion(list), list })} />
+      <SavedWordLists lists={saved} onDelete={askToDelete} />
       {message && <MessageBox title={message.title} text={message.text} onClose={() => setMessage(null)} />}
       {question && (
         <MessageBox
           title={question.title}
           text={question.text}
-          confirm={{ title: '🗑️ Löschen', onConfirm: () => remove(question.list) }}
+          confirm={{
+            title: question.confirmTitle,
+            onConfirm: () => {
+              setQuestion(null);
+              question.onConfirm();
+            },
+          }}
           onClose={() => setQuestion(null)}
         />
       )}

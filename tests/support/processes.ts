@@ -1,5 +1,5 @@
-// Processes the desktop tests start themselves: Xvfb on a free display, WebKitWebDriver on a
-// free port. Each one is stopped again by its PID.
+// Processes the tests start themselves: the browser tests' test server, and the desktop tests'
+// Xvfb on a free display and WebKitWebDriver on a free port. Each one is stopped again by its PID.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, type AddressInfo } from 'node:net';

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "../src/link_policy.hpp"
-#include "../src/request_handler.hpp"
-#include "../src/version.hpp"
+#include "link_policy.hpp"
+#include "request_handler.hpp"
+#include "version.hpp"
 
 namespace rw2 {
 
