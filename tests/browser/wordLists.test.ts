@@ -241,7 +241,7 @@ describe('playing an own list', () => {
   it('offers it after the built-in categories, plays it both ways and files the score under its name', async () => {
     const page = await openWith({ rw2_wordlists: LISTS, rw2_settings: '{"name":"Ada"}' }, '/');
     await openGame(page);
-    const categories = await page.locator(`${GAME} [role="group"][aria-label="Kategorie"] .choice`).allInnerTexts();
+    const categories = await page.locator(GAME).getByRole('group', { name: 'Kategorie' }).locator('.choice').allInnerTexts();
     expect(categories.slice(-2)).toEqual(['Wetter', 'Englisch 5a']);
     expect(categories).toHaveLength(17);
 
@@ -312,7 +312,7 @@ describe('a stored value the program did not write', () => {
 
       await openGame(page);
       expect(await page.locator(`${GAME} .choiceActive`).allInnerTexts()).toEqual(['EN→DE', 'Tiere', '4']);
-      expect(await page.locator(`${GAME} [role="group"][aria-label="Kategorie"] .choice`).count()).toBe(16);
+      expect(await page.locator(GAME).getByRole('group', { name: 'Kategorie' }).locator('.choice').count()).toBe(16);
       expect(await stored(page, 'rw2_wordlists')).toBe(value);
       expect(await stored(page, 'rw2_settings')).toBe(OTHERS.rw2_settings);
       expect(await stored(page, 'rw2_highscores')).toBe(OTHERS.rw2_highscores);
