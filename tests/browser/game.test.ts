@@ -105,26 +105,24 @@ describe('playing rounds', () => {
         .evaluateAll((keys) => keys.every((k) => getComputedStyle(k).opacity === '0.6' && k.getAttribute('aria-disabled') === 'true'));
     await expect.poll(keysDimmed).toBe(true);
 
-    // the sound switch still has the focus: it takes the Enter, and the round stays over
+    // the way on has taken the focus from the sound switch: Enter goes on and the sound stays on
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Weiter (Enter)');
     await page.keyboard.press('Enter');
-    expect(await text(page, '.soundSwitch')).toBe('🔇 Sound aus');
-    expect(await text(page, '.headline')).toBe('GESCHAFFT!');
-    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
-    await page.keyboard.press('Enter');
+    expect(await text(page, '.soundSwitch')).toBe('🔊 Sound an');
     expect(await lastKeys(page)).toEqual([
       ['b', true],
       ['O', true],
       ['k', true],
       ['x', false],
-      // the Enter the switch consumed never reached the window
-      ['Enter', true],
+      // the Enter at the finished round was the game's before anything else saw it
     ]);
     await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
     expect(await text(page, '.answer')).toBe('_ _ _ _');
     expect(await text(page, '.scoreLine')).toMatch(/^Score: 100 · Fehler: 0\/6/);
     expect(await key(page, 'B').getAttribute('aria-disabled')).toBeNull();
 
-    // while playing, Enter, digits and hyphens do nothing and keep their default
+    // while playing, with nothing focused, Enter, digits and hyphens do nothing and keep their default
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await typeLetters(page, '1-');
     await page.keyboard.press('Enter');
     expect(await lastKeys(page)).toEqual([

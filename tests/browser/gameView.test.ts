@@ -1,5 +1,5 @@
-// The game screen in its 900 × 600 window: the word being guessed and the verdict of a round
-// stay in sight, and assistive technology hears the prompt and sees which options are chosen.
+// The game screen in its 900 × 600 window: a whole round in sight without scrolling, nothing
+// moving by itself, Enter going on at a finished round, and what assistive technology is told.
 // Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -63,61 +63,89 @@ async function expectInView(page: Page, selector: string): Promise<void> {
   expect(p.onTop, `${selector} drawn on top`).toBe(true);
 }
 
-/** The player scrolls the game screen with the wheel, to its top or its bottom. */
-async function scrollScreen(page: Page, to: 'top' | 'bottom'): Promise<void> {
-  await page.locator(`${GAME} .screen`).evaluate((el, end) => el.scrollTo(0, end === 'top' ? 0 : el.scrollHeight), to);
+const key = (page: Page, letter: string) => page.locator(`${GAME} .key[aria-label="${letter}"]`);
+const liveRegion = (page: Page) => page.locator(`${GAME} [role="status"]`).innerText();
+/** The text of the focused control; empty when nothing has the focus. */
+const focused = (page: Page) =>
+  page.evaluate(() => (document.activeElement && document.activeElement !== document.body ? document.activeElement.textContent : ''));
+
+/** Everything a round needs: prompt, flames, runes, answer, score line, every key, every action and choice. */
+const ROUND_PARTS = ['.prompt', '.flames', '.runeRow', '.answer', '.scoreLine', '.key', '.actions .rune-button', '.choice', '.soundSwitch'];
+
+async function expectWholeRoundInView(page: Page): Promise<void> {
+  for (const part of ROUND_PARTS) {
+    const count = await page.locator(`${GAME} ${part}`).count();
+    expect(count, part).toBeGreaterThan(0);
+    for (let i = 0; i < count; i++) await expectInView(page, `${part} >> nth=${i}`);
+  }
 }
 
-const key = (page: Page, letter: string) => page.locator(`${GAME} .key[aria-label="${letter}"]`);
-const answer = (page: Page) => page.locator(`${GAME} .answer`).innerText();
-const liveRegion = (page: Page) => page.locator(`${GAME} [role="status"]`).innerText();
+/** How far the game screen is scrolled, how far it could be, and where the answer stands. */
+const scrollState = (page: Page) =>
+  page.locator(`${GAME} .screen`).evaluate((screen) => ({
+    scrolled: screen.scrollTop,
+    room: screen.scrollHeight - screen.clientHeight,
+    answerTop: screen.querySelector('.answer')!.getBoundingClientRect().top,
+  }));
 
-describe('the word being guessed', () => {
+describe('a whole round in the 900 × 600 window', () => {
   for (const from of ['path', 'home'] as const) {
-    it(`is in view when the first round starts (opened from the ${from})`, async () => {
+    it(`is in view without scrolling when the first round starts (opened from the ${from})`, async () => {
       const page = await openGame(from);
-      await expectInView(page, '.answer');
-      await expectInView(page, '.prompt');
+      await expectWholeRoundInView(page);
+      expect(await scrollState(page)).toMatchObject({ scrolled: 0, room: 0 });
       await page.context().close();
     });
   }
 
-  it('comes back into view after a guess, a selection and a new round, and takes no focus', async () => {
+  it('stays where it is through typed and on-screen guesses, a selection and a new round', async () => {
     const page = await openGame();
-
-    // reaching down for the on-screen keys: the answer moves in, the whole keyboard stays
-    await scrollScreen(page, 'bottom');
-    await key(page, 'A').click();
-    await expectInView(page, '.answer');
-    await expectInView(page, '.keyRow:last-child');
-
-    // typed with the view at the top
-    await scrollScreen(page, 'top');
-    await page.keyboard.press('o');
-    expect(await answer(page)).toBe('_ O O _');
-    await expectInView(page, '.answer');
-
-    // a selection up in the settings starts a round with the answer in view
-    await scrollScreen(page, 'top');
+    const still = await scrollState(page);
+    await page.keyboard.press('x');
+    await key(page, 'O').click();
     await page.getByRole('button', { name: 'Tiere' }).click();
     await page.locator(`${GAME} .prompt`).getByText('die Katze').waitFor();
-    await expectInView(page, '.answer');
-
-    // the focused sound switch keeps the focus, so Enter still presses it
     await page.click(`${GAME} .soundSwitch`);
-    await scrollScreen(page, 'top');
     await page.keyboard.press('c');
-    expect(await answer(page)).toBe('C _ _');
-    await expectInView(page, '.answer');
-    expect(await page.evaluate(() => document.activeElement?.classList.contains('soundSwitch'))).toBe(true);
-    await page.keyboard.press('Enter');
-    expect(await page.locator(`${GAME} .soundSwitch`).innerText()).toBe('🔇 Sound aus');
-
-    await scrollScreen(page, 'bottom');
+    expect(await page.locator(`${GAME} .answer`).innerText()).toBe('C _ _');
+    // the focused sound switch kept the focus through the typing
+    expect(await focused(page)).toBe('🔊 Sound an');
     await page.click(`${GAME} .rune-button:has-text("Neue Runde")`);
-    await expect.poll(() => answer(page)).toBe('_ _ _');
-    await expectInView(page, '.answer');
+    await expect.poll(() => page.locator(`${GAME} .answer`).innerText()).toBe('_ _ _');
+    expect(await scrollState(page)).toEqual(still);
     await page.context().close();
+  });
+
+  it('keeps the single column in a window tall enough for it', async () => {
+    const context = await suite.browser.newContext({ viewport: { width: 900, height: 1400 } });
+    const page = await context.newPage();
+    await fixRandom(page, [0]);
+    await page.goto(`${suite.server.url}/game`);
+    await page.locator(`${GAME} .prompt`).getByText('das Buch').waitFor();
+    const order = await page.locator(`${GAME} .content`).evaluate((content) =>
+      ['.settingsCard', '.promptCard', '.figureCard', '.keyboardCard'].map((css) => {
+        const r = content.querySelector(css)!.getBoundingClientRect();
+        return { css, left: r.left, width: r.width, top: r.top };
+      }),
+    );
+    expect(order.map((o) => [o.left, o.width])).toEqual(order.map(() => [12, 876]));
+    expect(order.map((o) => o.top)).toEqual([...order.map((o) => o.top)].sort((a, b) => a - b));
+    // the actions stay in the figure card
+    expect(await page.locator(`${GAME} .figureCard .actions .rune-button`).count()).toBe(3);
+    await expectWholeRoundInView(page);
+    await context.close();
+  });
+
+  it('can be scrolled to every part in a window below the smallest supported one', async () => {
+    const context = await suite.browser.newContext({ viewport: { width: 800, height: 500 } });
+    const page = await context.newPage();
+    await fixRandom(page, [0]);
+    await page.goto(`${suite.server.url}/game`);
+    await page.locator(`${GAME} .prompt`).getByText('das Buch').waitFor();
+    expect((await scrollState(page)).room).toBeGreaterThan(0);
+    await page.locator(`${GAME} .screen`).evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    await expectInView(page, '.keyRow:last-child');
+    await context.close();
   });
 });
 
@@ -126,36 +154,69 @@ describe('the result card', () => {
     { outcome: 'GESCHAFFT!', letters: 'bok' },
     { outcome: 'VERLOREN', letters: 'acdefg' },
   ];
-  const views = ['not scrolled, typed', 'scrolled to the top, typed', 'scrolled to the bottom, on-screen keys'] as const;
-
   for (const { outcome, letters } of rounds) {
-    for (const view of views) {
-      it(`lies whole in the window below the header: ${outcome}, ${view}`, async () => {
+    for (const onScreen of [false, true]) {
+      it(`lies whole in the window below the header with the focus on the way on: ${outcome}, ${onScreen ? 'on-screen keys' : 'typed'}`, async () => {
         const page = await openGame();
-        const last = letters.at(-1)!;
-        const onScreen = view.includes('on-screen');
-        for (const letter of letters.slice(0, -1)) {
+        const still = await scrollState(page);
+        for (const letter of letters) {
           if (onScreen) await key(page, letter.toUpperCase()).click();
           else await page.keyboard.press(letter);
         }
-        if (view.includes('top')) await scrollScreen(page, 'top');
-        if (view.includes('bottom')) await scrollScreen(page, 'bottom');
-        if (onScreen) await key(page, last.toUpperCase()).click();
-        else await page.keyboard.press(last);
-
         expect(await page.locator(`${GAME} .headline`).innerText()).toBe(outcome);
         await expectInView(page, '.resultCard');
         await expectInView(page, '.resultCard .rune-button');
+        expect(await focused(page)).toBe('Weiter (Enter)');
+        expect(await scrollState(page)).toEqual(still);
+        // the selectors stay usable beside it
+        await expectInView(page, '.choice >> nth=0');
 
-        // and the way on works as before
-        if (onScreen) await page.click(`${GAME} .resultCard .rune-button`);
-        else await page.keyboard.press('Enter');
+        await page.keyboard.press('Enter');
         await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
-        await expectInView(page, '.answer');
+        expect(await scrollState(page)).toEqual(still);
         await page.context().close();
       });
     }
   }
+
+  // where the focus was when the round ended, and where it is once the next round has started
+  const focusCases = [
+    { before: 'the hint', focus: (page: Page) => page.click(`${GAME} .rune-button:has-text("Zeig mir")`), after: '🪄 Zeig mir einen Buchstaben (−1 Leben)' },
+    { before: 'the sound switch', focus: (page: Page) => page.click(`${GAME} .soundSwitch`), after: '🔊 Sound an' },
+    { before: 'the back control', focus: (page: Page) => page.keyboard.press('Tab'), after: '' },
+  ];
+  for (const { before, focus, after } of focusCases) {
+    it(`goes on with Enter when the focus was on ${before}, also after a Tab at the card`, async () => {
+      // opened from the home screen, so that the header has its back control
+      const page = await openGame('home');
+      await focus(page);
+      for (const tabAtTheCard of [false, true]) {
+        for (const letter of 'xqjyvz') await page.keyboard.press(letter);
+        await page.locator(`${GAME} .headline`).getByText('VERLOREN').waitFor();
+        expect(await focused(page)).toBe('Weiter (Enter)');
+        if (tabAtTheCard) await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter');
+        await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
+        expect(await page.locator('.stack-entry').evaluateAll((entries) => entries.at(-1)?.getAttribute('data-route'))).toBe('game');
+        expect(await page.locator(`${GAME} .soundSwitch`).innerText()).toBe(before === 'the sound switch' ? '🔊 Sound an' : '🔇 Sound aus');
+        // back where the player had it; never on the header, whose Enter would leave the game
+        if (!tabAtTheCard) expect(await focused(page)).toBe(after);
+        expect(await page.evaluate(() => !!document.activeElement?.closest('.header'))).toBe(false);
+      }
+      await page.context().close();
+    });
+  }
+
+  it('lets a focused choice choose at a finished round', async () => {
+    const page = await openGame();
+    for (const letter of 'xqjyvz') await page.keyboard.press(letter);
+    await page.locator(`${GAME} .headline`).getByText('VERLOREN').waitFor();
+    await page.getByRole('button', { name: 'Tiere' }).focus();
+    await page.keyboard.press('Enter');
+    await page.locator(`${GAME} .prompt`).getByText('die Katze').waitFor();
+    expect(await page.getByRole('button', { name: 'Tiere', pressed: true }).count()).toBe(1);
+    await page.context().close();
+  });
 });
 
 describe('what assistive technology is told', () => {
@@ -204,8 +265,15 @@ describe('what assistive technology is told', () => {
         { group: 'Max Fails', pressed: ['3'] },
       ]);
     expect(await page.getByRole('button', { name: 'Tiere', pressed: true }).count()).toBe(1);
-    // the sound switch says its state in its label and is no choice
-    expect(await page.locator(`${GAME} .soundSwitch`).getAttribute('aria-pressed')).toBeNull();
+    await page.context().close();
+  });
+
+  it('offers the sound switch as a button of its own, pressed while the sound is on', async () => {
+    const page = await openGame();
+    expect(await page.getByRole('group', { name: 'Max Fails' }).getByRole('button', { name: /Sound/ }).count()).toBe(0);
+    await page.getByRole('button', { name: '🔇 Sound aus', pressed: false }).click();
+    await page.getByRole('button', { name: '🔊 Sound an', pressed: true }).waitFor();
+    expect(await page.locator(`${GAME} .soundSwitch`).evaluate((el) => getComputedStyle(el).color)).toBe('rgb(202, 162, 106)');
     await page.context().close();
   });
 });

@@ -57,9 +57,9 @@ describe('start', () => {
       };
     });
     expect(languages).toEqual({ page: 'de', backControl: 'en', headerTitle: 'de', maxFails: 'en', kategorie: 'de', score: 'en', scoreLine: 'de' });
-    // the English names stay the accessible names of their controls
+    // the English names stay the accessible names of their controls; the sound switch stands outside the group
     expect(await page.getByRole('button', { name: 'Go back' }).count()).toBe(1);
-    expect(await page.getByRole('group', { name: 'Max Fails' }).getByRole('button').count()).toBe(7);
+    expect(await page.getByRole('group', { name: 'Max Fails' }).getByRole('button').count()).toBe(6);
     await page.context().close();
   });
 

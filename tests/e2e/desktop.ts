@@ -19,10 +19,13 @@ export class Desktop {
     readonly driver: Driver,
   ) {}
 
-  /** `environment` may change what the program finds in its throw-away HOME. */
-  static async open(environment?: (home: Home) => NodeJS.ProcessEnv): Promise<Desktop> {
+  /**
+   * `environment` may change what the program finds in its throw-away HOME; `screen` is the
+   * size of the X screen, which bounds the window's.
+   */
+  static async open(environment?: (home: Home) => NodeJS.ProcessEnv, screen?: { width: number; height: number }): Promise<Desktop> {
     if (!existsSync(PROGRAM)) throw new Error(`no automation build at ${PROGRAM}: run scripts/test-e2e.sh`);
-    const display = await startXvfb();
+    const display = await startXvfb(screen?.width, screen?.height);
     const home = makeHome(display);
     try {
       const driver = await startDriver(environment ? environment(home) : home.env);

@@ -146,6 +146,11 @@ export class WebDriverSession {
     ]);
   }
 
+  /** Resizes the current window, as the player drags its edge. */
+  async setWindowSize(width: number, height: number): Promise<void> {
+    await this.client.setWindowRect(null, null, width, height);
+  }
+
   /** PNG bytes of the window's content. */
   async screenshot(): Promise<Buffer> {
     return Buffer.from(await this.client.takeScreenshot(), 'base64');

@@ -1,6 +1,9 @@
 // The X11 window tool (tools/xwin, built by CMake into the automation build): finds the
-// program's window by its title, reads its mean colour and closes it as a window manager would.
+// program's window by its title, reads its pixels, clicks and types into it as a user does, and
+// closes it as a window manager would.
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { ROOT } from '../support/paths';
 
@@ -54,4 +57,47 @@ export function closeWindow(display: string, title: string): boolean {
 export function pressKey(display: string, title: string, keysym: string): boolean {
   const window = findWindow(display, title);
   return window !== undefined && run(display, 'key', window.id, keysym) !== undefined;
+}
+
+/** The window's pixels as the X server holds them: red, green, blue per pixel, row by row. */
+export interface Pixels {
+  width: number;
+  height: number;
+  rgb: Buffer;
+}
+
+export function windowPixels(display: string, title: string): Pixels {
+  const window = findWindow(display, title);
+  if (!window?.viewable) throw new Error(`no viewable window "${title}"`);
+  const dir = mkdtempSync(join(tmpdir(), 'rw2-shot-'));
+  try {
+    const file = join(dir, 'window.ppm');
+    if (run(display, 'shot', window.id, file) === undefined) throw new Error('no screenshot of the window');
+    return readPpm(readFileSync(file));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/** A binary PPM (P6, 8 bits per channel), as the tool writes it. */
+function readPpm(bytes: Buffer): Pixels {
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 64).toString('latin1'));
+  if (!header) throw new Error('not a binary PPM');
+  const width = Number(header[1]);
+  const height = Number(header[2]);
+  return { width, height, rgb: bytes.subarray(header[0].length, header[0].length + width * height * 3) };
+}
+
+/** A real pointer click (XTest) at window coordinates. */
+export function clickAt(display: string, title: string, x: number, y: number): void {
+  const window = findWindow(display, title);
+  if (!window || run(display, 'click', window.id, String(Math.round(x)), String(Math.round(y))) === undefined) {
+    throw new Error(`no click at ${x}, ${y} in "${title}"`);
+  }
+}
+
+/** A real key press and release (XTest) into the window; `keysym` as X names it ("x", "Return", "Tab"). */
+export function pressKeyIn(display: string, title: string, keysym: string): void {
+  const window = findWindow(display, title);
+  if (!window || run(display, 'key', window.id, keysym) === undefined) throw new Error(`no key ${keysym} in "${title}"`);
 }

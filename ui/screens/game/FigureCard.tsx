@@ -1,5 +1,5 @@
 import { failLimit, maskedWord, type GameState } from '../../../rules';
-import { RuneButton } from '../../components/RuneButton';
+import type { ComponentChildren } from 'preact';
 import { VikingFigure } from './figure/VikingFigure';
 import { WoodCard } from '../../components/WoodCard';
 import { PICTURES } from '../../theme/pictures';
@@ -29,18 +29,16 @@ const styles = {
     maxWidth: '100%',
   },
   scoreLine: { marginTop: 12, color: COLORS.gold, fontSize: 20, fontWeight: 900, letterSpacing: 1.2, textAlign: 'center' },
-  actions: { position: 'relative', marginTop: 16, display: 'flex', flexDirection: 'column', alignItems: 'center' },
 } satisfies StyleRecord;
 
 export interface FigureCardProps {
   state: GameState;
-  onHint: () => void;
-  onNewRound: () => void;
-  onEnd: () => void;
+  /** the actions, under the stage, where the screen keeps them in this card */
+  children?: ComponentChildren;
 }
 
-/** The figure over its backdrop, the masked answer, the score line and the three actions. */
-export function FigureCard({ state, onHint, onNewRound, onEnd }: FigureCardProps) {
+/** The figure over its backdrop, the masked answer and the score line, and what the screen adds under them. */
+export function FigureCard({ state, children }: FigureCardProps) {
   const { round, settings, score } = state;
   const maxFails = failLimit(settings);
   return (
@@ -59,11 +57,7 @@ export function FigureCard({ state, onHint, onNewRound, onEnd }: FigureCardProps
           {`: ${score} · Fehler: ${round.fails}/${maxFails} (Hint kostet 1 Leben)`}
         </div>
       </div>
-      <div class="actions" style={styles.actions}>
-        <RuneButton title="🪄 Zeig mir einen Buchstaben (−1 Leben)" onPress={onHint} />
-        <RuneButton title="🔁 Neue Runde" onPress={onNewRound} />
-        <RuneButton title="🏁 Spiel beenden (Highscore speichern)" onPress={onEnd} />
-      </div>
+      {children}
     </WoodCard>
   );
 }

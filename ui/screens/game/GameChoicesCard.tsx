@@ -28,6 +28,7 @@ const styles = {
     marginLeft: 'auto',
   },
   choicesOneLine: { display: 'flex', flexDirection: 'row', flexWrap: 'nowrap', alignItems: 'center', marginLeft: 'auto' },
+  rowOneLine: { display: 'flex', flexDirection: 'row', flexWrap: 'nowrap', alignItems: 'center', justifyContent: 'space-between' },
   choice: { marginLeft: 12, color: COLORS.light, fontWeight: 600 },
   choiceActive: { marginLeft: 12, color: COLORS.gold, fontWeight: 900 },
   soundSwitch: { marginLeft: 16, fontWeight: 800, whiteSpace: 'nowrap' },
@@ -64,19 +65,22 @@ interface SelectorRowProps {
   labelLang?: string;
   children: JSX.Element | JSX.Element[];
   oneLine?: boolean;
+  /** stands in the row after the choices, outside their group */
+  trailing?: JSX.Element;
 }
 
-function SelectorRow({ label, labelLang, children, oneLine = false }: SelectorRowProps) {
+function SelectorRow({ label, labelLang, children, oneLine = false, trailing }: SelectorRowProps) {
   // the group is named by the label element, so its name keeps the label's language
   const labelId = useId();
   return (
-    <div class="row" style={styles.row}>
+    <div class="row" style={oneLine ? styles.rowOneLine : styles.row}>
       <span class="label" id={labelId} lang={labelLang} style={styles.label}>
         {label}
       </span>
       <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-labelledby={labelId} style={oneLine ? styles.choicesOneLine : styles.choices}>
         {children}
       </div>
+      {trailing}
     </div>
   );
 }
@@ -120,20 +124,25 @@ export function GameChoicesCard({ settings, ownCategories = [], soundOn, reviewN
           </div>
         )}
         <div class="spacer" style={styles.spacer} />
-        <SelectorRow label="Max Fails" labelLang="en" oneLine>
-          {[
-            ...MAX_FAILS_CHOICES.map((n) => (
-              <Choice key={n} value={n as number} current={settings.maxFails} onChoose={(v) => onChoose({ maxFails: v })} />
-            )),
+        <SelectorRow
+          label="Max Fails"
+          labelLang="en"
+          oneLine
+          trailing={
+            // a switch of its own, no choice of the group: its text and its pressed state say on or off
             <Touchable
-              key="sound"
               name="soundSwitch"
               style={{ ...styles.soundSwitch, color: soundOn ? COLORS.gold : COLORS.light }}
+              pressedState={soundOn}
               onPress={onToggleSound}
             >
               {soundOn ? '🔊 Sound an' : '🔇 Sound aus'}
-            </Touchable>,
-          ]}
+            </Touchable>
+          }
+        >
+          {MAX_FAILS_CHOICES.map((n) => (
+            <Choice key={n} value={n as number} current={settings.maxFails} onChoose={(v) => onChoose({ maxFails: v })} />
+          ))}
         </SelectorRow>
       </WoodCard>
     </div>

@@ -1,14 +1,16 @@
-import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
+import { useEffect, useReducer, useState } from 'preact/hooks';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
+import { GameActions } from './GameActions';
 import { GameController, type EndResult } from './GameController';
+import GAME_LAYOUT_CSS from './gameLayout.css?inline';
 import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
 import { ResultOverlay } from './ResultOverlay';
 import { GameChoicesCard } from './GameChoicesCard';
-import { useAnswerInView } from './useAnswerInView';
 import { useGameKeys } from './useGameKeys';
+import { useWideLayout } from './useWideLayout';
 import { MessageBox } from '../../components/MessageBox';
 import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
@@ -19,6 +21,16 @@ const styles = {
   screen: SCROLLING_SCREEN,
   content: { minHeight: '100%', backgroundColor: COLORS.ground, display: 'flex', flexDirection: 'column' },
   playBlock: { position: 'relative', padding: 12, display: 'flex', flexDirection: 'column', gap: 12 },
+  // two columns: prompt and figure; choices, keyboard and actions beside them
+  playBlockWide: {
+    position: 'relative',
+    padding: 12,
+    display: 'grid',
+    gridTemplateColumns: 'minmax(0, 1fr) var(--side-width)',
+    columnGap: 12,
+    alignItems: 'start',
+  },
+  column: { display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0 },
   spacer: { position: 'relative', height: 14 },
   footer: { position: 'relative', color: COLORS.light, fontSize: 12, textAlign: 'center', opacity: 0.7 },
   liveRegion: {
@@ -37,10 +49,15 @@ const REFUSALS: Record<EndResult, Message | null> = {
   nameTooLong: SCORE_NOT_SAVED_NAME_TOO_LONG,
 };
 
-/** The game: settings, prompt, figure, keyboard and the verdict of each round. */
+/**
+ * The game: settings, prompt, figure, keyboard and the verdict of each round. In a window tall
+ * enough everything stands in one column; in a lower one in two, so that a whole round is in
+ * sight without scrolling. Nothing scrolls by itself.
+ */
 export default function GameScreen() {
   const { push } = useNavigation();
   const active = useScreenActive();
+  const wide = useWideLayout();
   const [, redraw] = useReducer<number, void>((n) => n + 1, 0);
   const [game] = useState(
     () =>
@@ -61,32 +78,65 @@ export default function GameScreen() {
 
   const { state } = game;
   const { round } = state;
-  const screen = useRef<HTMLDivElement>(null);
-  useAnswerInView(screen, round, active);
+  const choices = (
+    <GameChoicesCard
+      settings={state.settings}
+      ownCategories={game.ownCategories}
+      soundOn={game.soundOn}
+      reviewNotice={game.reviewNotice}
+      onChoose={(selection) => void game.choose(selection)}
+      onToggleSound={() => game.toggleSound()}
+    />
+  );
+  const actions = (
+    <GameActions
+      onHint={() => game.hint()}
+      onNewRound={() => game.newRound()}
+      onEnd={() => void game.end().then((result) => setRefusal(REFUSALS[result]))}
+    />
+  );
+  const prompt = <PromptCard prompt={round.prompt} />;
+  const keyboard = <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />;
+  const overlay = round.outcome && <ResultOverlay round={round} wide={wide} onNext={() => game.newRound()} />;
+  const footer = (
+    <div class="footer" style={styles.footer}>
+      Tippe die Buchstaben auch auf deiner Tastatur – nach dem Rundenende geht es mit Enter weiter.
+    </div>
+  );
   return (
-    <div ref={screen} class="screen game" style={styles.screen}>
-      <div class="content" style={styles.content}>
-        <GameChoicesCard
-          settings={state.settings}
-          ownCategories={game.ownCategories}
-          soundOn={game.soundOn}
-          reviewNotice={game.reviewNotice}
-          onChoose={(selection) => void game.choose(selection)}
-          onToggleSound={() => game.toggleSound()}
-        />
-        <div class="playBlock" style={styles.playBlock}>
-          <PromptCard prompt={round.prompt} />
-          <FigureCard state={state} onHint={() => game.hint()} onNewRound={() => game.newRound()} onEnd={() => void game.end().then((result) => setRefusal(REFUSALS[result]))} />
-          <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />
-          {round.outcome && <ResultOverlay round={round} onNext={() => game.newRound()} />}
-          <div class="spacer" style={styles.spacer} />
-          <div class="footer" style={styles.footer}>
-            Tippe die Buchstaben auch auf deiner Tastatur – nach dem Rundenende geht es mit Enter weiter.
+    <div class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
+      <style>{GAME_LAYOUT_CSS}</style>
+      {wide ? (
+        <div class="content" style={styles.content}>
+          <div class="playBlock" style={styles.playBlockWide}>
+            <div class="column mainColumn" style={styles.column}>
+              {prompt}
+              <FigureCard state={state} />
+            </div>
+            <div class="column sideColumn" style={styles.column}>
+              {choices}
+              {keyboard}
+              {actions}
+              {footer}
+            </div>
+            {overlay}
           </div>
         </div>
-        <div class="liveRegion" role="status" aria-live="polite" style={styles.liveRegion}>
-          {announcement(state)}
+      ) : (
+        <div class="content" style={styles.content}>
+          {choices}
+          <div class="playBlock" style={styles.playBlock}>
+            {prompt}
+            <FigureCard state={state}>{actions}</FigureCard>
+            {keyboard}
+            {overlay}
+            <div class="spacer" style={styles.spacer} />
+            {footer}
+          </div>
         </div>
+      )}
+      <div class="liveRegion" role="status" aria-live="polite" style={styles.liveRegion}>
+        {announcement(state)}
       </div>
       {refusal && <MessageBox {...refusal} onClose={() => setRefusal(null)} />}
       {game.progressRefused && <MessageBox {...PROGRESS_NOT_SAVED} onClose={() => game.dismissProgressRefusal()} />}

@@ -16,9 +16,8 @@ const styles = {
   bg: { ...fill },
   bgImage: { display: 'block', width: '100%', height: '100%', objectFit: 'cover', objectPosition: 'center', opacity: 0.6 },
   overlay: { ...fill, backgroundColor: COLORS.homeVeil },
-  // no scroll indicator: the web view would flash one over the portrait for seconds after the
-  // start; the wheel and the keys still scroll
-  scrollView: { ...fill, overflowX: 'hidden', overflowY: 'auto', scrollbarWidth: 'none' },
+  // a window lower than the column shows a scroll bar, so the buttons below its edge can be found
+  scrollView: { ...fill, overflowX: 'hidden', overflowY: 'auto' },
   scrollContent: { display: 'flex', flexDirection: 'column', minHeight: '100%' },
   container: {
     flex: '1 0 auto',

@@ -90,21 +90,24 @@ export function VikingFigure({ fails = 0, maxFails, size, ended = null }: Viking
           left: 0,
           right: 0,
           bottom: -layout.runeRowDrop,
-          display: 'flex',
-          flexDirection: 'row',
-          justifyContent: 'center',
+          display: 'block',
+          textAlign: 'center',
           whiteSpace: 'nowrap',
+          fontSize: layout.runeFontSize,
+          fontFamily: FONTS.runic,
+          lineHeight: 1.2,
         }}
       >
         {layout.runes.map((rune, i) => (
           <span
             key={i}
             class="rune"
+            // a box of the rune's own width: one web view measures runic-only text as 0 wide
             style={{
+              display: 'inline-block',
+              width: `${rune.advance}em`,
+              textAlign: 'center',
               color: rune.color,
-              fontSize: layout.runeFontSize,
-              fontFamily: FONTS.runic,
-              lineHeight: 1.2,
               margin: `0 ${RUNE_MARGIN}px`,
             }}
           >

@@ -9,6 +9,12 @@ export const DEFAULT_RUNE_COUNT = 8;
 export const RUNE_MARGIN = 3;
 
 export const RUNES = ['ᚠ', 'ᚢ', 'ᚦ', 'ᚨ', 'ᚱ', 'ᚲ', 'ᚷ', 'ᚹ'] as const;
+/**
+ * Advance of each rune in the runic face, in ems, in the order of RUNES. Each rune is drawn in
+ * a box of that width: one web view measures runic-only text as 0 wide, which would pile the
+ * row up off centre.
+ */
+export const RUNE_ADVANCES = [0.681, 0.684, 0.525, 0.396, 0.501, 0.334, 0.586, 0.439] as const;
 export const RUNE_SPENT = '#d9534f';
 export const RUNE_LEFT = '#8fd19e';
 
@@ -160,6 +166,8 @@ function toPiece(shape: PieceShape, stage: number, unit: number): Piece {
 export interface Rune {
   char: string;
   color: string;
+  /** advance in ems */
+  advance: number;
 }
 
 export interface FigureLayout {
@@ -183,7 +191,8 @@ export interface FigureInputs {
 export function runeRow(fails: number, count: number): Rune[] {
   const runes: Rune[] = [];
   for (let i = 0; i < count; i++) {
-    runes.push({ char: RUNES[i % RUNES.length]!, color: i < fails ? RUNE_SPENT : RUNE_LEFT });
+    const kind = i % RUNES.length;
+    runes.push({ char: RUNES[kind]!, color: i < fails ? RUNE_SPENT : RUNE_LEFT, advance: RUNE_ADVANCES[kind]! });
   }
   return runes;
 }

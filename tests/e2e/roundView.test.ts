@@ -1,0 +1,291 @@
+// A whole round in one view of the real window, at the window's own size and at a large one:
+// every part a round needs lies in sight below the header without scrolling, the runes that
+// count the lives are drawn (read from the X server's pixels), nothing moves by itself while the
+// player types or clicks, and Enter at a finished round goes on whatever was clicked before.
+// Clicks and keys are real X input (XTest), so nothing is scrolled into view for the test.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { encode } from 'fast-png';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { toUpper, WORDS } from '../../rules';
+import { Desktop, type RunningGame } from './desktop';
+import { waitFor } from '../support/processes';
+import { framesDrawn, press, shownScreen, steerDrawsToFirst, textOf, texts, waitForRoute, waitForText } from './screens';
+import type { WebDriverSession } from './webdriver';
+import { clickAt, pressKeyIn, windowPixels, type Pixels } from './xwindow';
+
+const TITLE = 'Rabenwort 2 – Nebelfjord';
+const SIZES = [
+  { width: 900, height: 600 },
+  { width: 1920, height: 1080 },
+] as const;
+/** where the screenshots for the documentation go, when asked for */
+const SHOTS = process.env.RW2_SCREENSHOTS;
+
+interface Part {
+  name: string;
+  box: [number, number, number, number];
+  /** what is drawn at the part's centre belongs to it */
+  onTop: boolean;
+}
+
+interface View {
+  /** the client area under the header: left, top, right, bottom */
+  area: [number, number, number, number];
+  parts: Part[];
+  /** scroll offsets of the game screen and of the page, and how far the screen could scroll */
+  scroll: { screen: number; page: number; room: number };
+}
+
+const TOP = "const top = [...document.querySelectorAll('.stack-entry')].pop();";
+
+/** Where every part of the round stands, and how far anything is scrolled. */
+async function view(session: WebDriverSession): Promise<View> {
+  return session.execute<View>(`${TOP}
+    const part = (name, el) => {
+      const r = el.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return { name, box: [r.left, r.top, r.right, r.bottom], onTop: !!hit && el.contains(hit) };
+    };
+    const all = (css, name) => [...top.querySelectorAll(css)].map((el, i) => part(name(el, i), el));
+    const screen = top.querySelector('.screen');
+    return {
+      area: [0, top.querySelector('.header').getBoundingClientRect().bottom, innerWidth, innerHeight],
+      parts: [
+        ...all('.promptCard .prompt, .flames, .runeRow, .answer, .scoreLine, .soundSwitch', (el) => el.className.split(' ')[0]),
+        ...all('.rune', (el, i) => 'rune ' + i),
+        ...all('.key', (el) => 'key ' + el.getAttribute('aria-label')),
+        ...all('.actions .rune-button, .choice', (el) => el.textContent.trim()),
+      ],
+      scroll: { screen: screen.scrollTop, page: scrollY, room: screen.scrollHeight - screen.clientHeight },
+    };`);
+}
+
+function expectWholeRoundInView(shown: View, size: { width: number; height: number }): void {
+  expect(shown.area).toEqual([0, 64, size.width, size.height]);
+  const [left, top, right, bottom] = shown.area;
+  const outside = shown.parts.filter(({ box: [l, t, r, b] }) => l < left || t < top || r > right || b > bottom);
+  expect(outside.map((p) => `${p.name} at ${p.box.map(Math.round).join(',')}`)).toEqual([]);
+  // runes are checked by their pixels; everything else must be what the pointer reaches there
+  expect(shown.parts.filter((p) => !p.onTop && !p.name.startsWith('rune')).map((p) => p.name)).toEqual([]);
+  expect(shown.parts.filter((p) => p.name.startsWith('key '))).toHaveLength(30);
+  expect(shown.parts.filter((p) => p.name.startsWith('rune '))).not.toHaveLength(0);
+  expect(shown.scroll).toEqual({ screen: 0, page: 0, room: 0 });
+}
+
+const centre = (part: Part): [number, number] => [(part.box[0] + part.box[2]) / 2, (part.box[1] + part.box[3]) / 2];
+
+function partNamed(shown: View, name: string): Part {
+  const found = shown.parts.find((p) => p.name === name);
+  if (!found) throw new Error(`no part "${name}" in ${shown.parts.map((p) => p.name).join(', ')}`);
+  return found;
+}
+
+type Hue = 'green' | 'red';
+
+/**
+ * Pixels of a hue inside a box. A rune is a few thin strokes, mostly anti-aliased into the dark
+ * card, so a pixel counts by its hue: green where green leads (the runes left), red where red
+ * leads by far (the runes spent); the card's browns and the backdrop have neither.
+ */
+function pixelsOf(pixels: Pixels, box: Part['box'], hue: Hue): number {
+  let count = 0;
+  for (let y = Math.max(0, Math.floor(box[1])); y < Math.min(pixels.height, Math.ceil(box[3])); y++) {
+    for (let x = Math.max(0, Math.floor(box[0])); x < Math.min(pixels.width, Math.ceil(box[2])); x++) {
+      const at = (y * pixels.width + x) * 3;
+      const [r, g, b] = [pixels.rgb[at]!, pixels.rgb[at + 1]!, pixels.rgb[at + 2]!];
+      if (hue === 'green' ? g - r >= 20 && g - b >= 15 : r - g >= 50 && r - b >= 50) count++;
+    }
+  }
+  return count;
+}
+
+interface Round {
+  fails: number;
+  max: number;
+}
+
+async function roundShown(session: WebDriverSession): Promise<Round> {
+  const line = await textOf(session, '.scoreLine');
+  const match = /Fehler: (\d+)\/(\d+)/.exec(line);
+  if (!match) throw new Error(`no score line: ${line}`);
+  return { fails: Number(match[1]), max: Number(match[2]) };
+}
+
+/** Letters that are not in the answer, in lower case, as the physical keys name them. */
+function missesFor(answer: string): string[] {
+  const used = new Set(toUpper(answer));
+  return [...'QXJYVZWCPF'].filter((c) => !used.has(c)).map((c) => c.toLowerCase());
+}
+
+/** With every draw steered to index 0, the round's answer is that of the first entry of the pool. */
+const FIRST_ANSWER = WORDS[0]!.en;
+
+describe.each(SIZES)('a round in a window of $width × $height', (size) => {
+  let desktop: Desktop;
+  let game: RunningGame;
+  let session: WebDriverSession;
+  const display = () => desktop.display.name;
+  const shotName = (what: string) => `game-${size.width}x${size.height}-${what}.png`;
+
+  /** Starts a fresh round with the steered pair and waits until it is shown. */
+  async function freshRound(): Promise<void> {
+    await press(session, '🔁 Neue Runde');
+    await waitForText(session, '.scoreLine', (t) => /Fehler: 0\//.test(t), 'a fresh round');
+    await waitForText(session, '.answer', (t) => !/[A-Z]/.test(t), 'a hidden answer');
+    // the press moved the focus; a player starting from here has clicked nothing
+    await session.execute('document.activeElement?.blur();');
+  }
+
+  /** Types keys on the physical keyboard, one at a time, each taken before the next. */
+  async function typeMisses(count: number): Promise<void> {
+    const used = await session.execute<string[]>(`${TOP} return [...top.querySelectorAll('.keyUsed')].map((k) => k.getAttribute('aria-label').toLowerCase());`);
+    for (const key of missesFor(FIRST_ANSWER).filter((k) => !used.includes(k)).slice(0, count)) {
+      const before = await roundShown(session);
+      pressKeyIn(display(), TITLE, key);
+      await waitFor(`the miss "${key}"`, async () => ((await roundShown(session)).fails > before.fails ? true : undefined));
+    }
+  }
+
+  async function saveShot(what: string): Promise<void> {
+    if (!SHOTS) return;
+    await framesDrawn(session, 3);
+    const pixels = windowPixels(display(), TITLE);
+    mkdirSync(SHOTS, { recursive: true });
+    writeFileSync(join(SHOTS, shotName(what)), encode({ width: pixels.width, height: pixels.height, data: pixels.rgb, channels: 3 }));
+  }
+
+  beforeAll(async () => {
+    desktop = await Desktop.open(undefined, { width: 1920, height: 1080 });
+    game = await desktop.launch();
+    session = game.session;
+    await session.setWindowSize(size.width, size.height);
+    await waitFor('the window at its size', async () => {
+      const inner = await session.execute<number[]>('return [innerWidth, innerHeight];');
+      return inner[0] === size.width && inner[1] === size.height ? true : undefined;
+    });
+    await steerDrawsToFirst(session);
+    await press(session, '▶ Spielen');
+    await waitForRoute(session, 'game');
+    await waitForText(session, '.prompt', (t) => t === WORDS[0]!.de, 'the first prompt');
+  });
+  afterAll(async () => {
+    await desktop?.close();
+  });
+
+  it('shows every part of the round below the header without scrolling, also for the longest answer', async () => {
+    expectWholeRoundInView(await view(session), size);
+    await typeMisses(2);
+    await saveShot('round');
+
+    // the longest answer of the vocabulary wraps onto the most lines
+    const longest = WORDS.reduce((a, b) => (b.de.length > a.de.length ? b : a));
+    const pool = WORDS.filter((w) => w.cat === longest.cat);
+    await press(session, 'EN→DE');
+    await press(session, longest.cat);
+    try {
+      await session.execute(`Math.random = () => ${(pool.indexOf(longest) + 0.5) / pool.length};`);
+      await press(session, '🔁 Neue Runde');
+      await waitForText(session, '.prompt', (t) => t === longest.en, 'the longest answer');
+      await saveShot('longest-answer');
+      expectWholeRoundInView(await view(session), size);
+    } finally {
+      await press(session, 'DE→EN');
+      await press(session, 'Alle');
+      await steerDrawsToFirst(session);
+    }
+  });
+
+  it('draws the rune row: green runes at the start, one red for each mistake', async () => {
+    await freshRound();
+    const { max } = await roundShown(session);
+    for (const fails of [0, 1, 2]) {
+      if (fails > 0) await typeMisses(1);
+      await framesDrawn(session, 3);
+      const shown = await view(session);
+      const runes = shown.parts.filter((p) => p.name.startsWith('rune '));
+      const pixels = windowPixels(display(), TITLE);
+      const counted = runes.map((rune) => ({ green: pixelsOf(pixels, rune.box, 'green'), red: pixelsOf(pixels, rune.box, 'red') }));
+      expect(counted).toHaveLength(max);
+      counted.forEach(({ green, red }, i) => {
+        const spent = i < fails;
+        // the smallest rune, ᚲ, is a few pixels at this size
+        expect(spent ? red : green, `rune ${i} drawn in its colour: ${JSON.stringify(counted)}`).toBeGreaterThanOrEqual(2);
+        expect(spent ? green : red, `rune ${i} without the other colour`).toBe(0);
+      });
+      // beside the row, where no rune is drawn, the card has neither hue
+      const [left, top, right, bottom] = partNamed(shown, 'runeRow').box;
+      const firstRune = runes[0]!.box[0];
+      const beside: Part['box'] = [left, top, firstRune - 4, bottom];
+      expect([right > firstRune, pixelsOf(pixels, beside, 'green'), pixelsOf(pixels, beside, 'red')]).toEqual([true, 0, 0]);
+    }
+  });
+
+  for (const by of ['the physical keyboard', 'the on-screen keys'] as const) {
+    it(`moves nothing from the first key to the end of a round played on ${by}`, async () => {
+      await freshRound();
+      const before = await view(session);
+      const answerAt = partNamed(before, 'answer').box;
+      const letters = [...new Set(toUpper(FIRST_ANSWER))].filter((c) => /[A-Z]/.test(c));
+      // a miss first, then the letters of the answer, until the verdict
+      for (const letter of [toUpper(missesFor(FIRST_ANSWER)[0]!), ...letters]) {
+        const guessed = await session.execute<number>(`${TOP} return top.querySelectorAll('.keyUsed').length;`);
+        if (by === 'the on-screen keys') clickAt(display(), TITLE, ...centre(partNamed(before, `key ${letter}`)));
+        else pressKeyIn(display(), TITLE, letter.toLowerCase());
+        await waitFor(`the letter ${letter}`, async () =>
+          (await session.execute<number>(`${TOP} return top.querySelectorAll('.keyUsed').length;`)) > guessed ? true : undefined,
+        );
+        const now = await view(session);
+        expect(now.scroll, `scroll after ${letter}`).toEqual(before.scroll);
+        // the answer grows as letters show, but stays on its line
+        expect([1, 3].map((i) => partNamed(now, 'answer').box[i]), `the answer after ${letter}`).toEqual([answerAt[1], answerAt[3]]);
+      }
+      expect(await waitForText(session, '.overlay .headline', (t) => t === 'GESCHAFFT!')).toBe('GESCHAFFT!');
+      await saveShot('won');
+      expect((await view(session)).scroll).toEqual(before.scroll);
+      pressKeyIn(display(), TITLE, 'Return');
+      await waitForText(session, '.scoreLine', (t) => /Fehler: 0\//.test(t), 'the next round');
+      expect(await texts(session, '.overlay')).toEqual([]);
+      expectWholeRoundInView(await view(session), size);
+    });
+  }
+
+  // what the player did before the round ended, and where the focus is then
+  const before = [
+    { what: 'a click on the hint', act: (shown: View) => clickAt(display(), TITLE, ...centre(partNamed(shown, '🪄 Zeig mir einen Buchstaben (−1 Leben)'))) },
+    { what: 'a click on the sound switch', act: (shown: View) => clickAt(display(), TITLE, ...centre(partNamed(shown, 'soundSwitch'))) },
+    { what: 'a Tab onto the back control', act: () => pressKeyIn(display(), TITLE, 'Tab') },
+  ];
+  for (const { what, act } of before) {
+    it(`goes on with Enter at a finished round after ${what}, and after a Tab there`, async () => {
+      for (const tabAtTheEnd of [false, true]) {
+        await freshRound();
+        const { max } = await roundShown(session);
+        act(await view(session));
+        await waitFor('the action to be taken', async () => {
+          const focused = await session.execute<string>('return document.activeElement?.className ?? "";');
+          return /rune-button|soundSwitch|header-back/.test(focused) ? true : undefined;
+        });
+        const focusedBefore = await session.execute<string>('return document.activeElement.className;');
+        const sound = await textOf(session, '.soundSwitch');
+        await typeMisses(max - (await roundShown(session)).fails);
+        expect(await waitForText(session, '.overlay .headline', (t) => t === 'VERLOREN')).toBe('VERLOREN');
+        // the way on has the focus
+        await waitFor('the focus on the way on', async () =>
+          (await session.execute<string>('return document.activeElement?.textContent ?? "";')) === 'Weiter (Enter)' ? true : undefined,
+        );
+        if (tabAtTheEnd) pressKeyIn(display(), TITLE, 'Tab');
+        pressKeyIn(display(), TITLE, 'Return');
+        await waitForText(session, '.scoreLine', (t) => /Fehler: 0\//.test(t), 'the next round');
+        expect(await shownScreen(session)).toMatchObject({ route: 'game' });
+        expect(await texts(session, '.overlay')).toEqual([]);
+        // Enter did nothing else: the sound stays as the player left it
+        expect(await textOf(session, '.soundSwitch')).toBe(sound);
+        // the focus is back where the player had it, unless that was the header
+        const focusedAfter = await session.execute<string>('return document.activeElement.className;');
+        if (tabAtTheEnd || focusedBefore.includes('header-back')) expect(focusedAfter).not.toMatch(/header-back/);
+        else expect(focusedAfter).toBe(focusedBefore);
+      }
+    });
+  }
+});
