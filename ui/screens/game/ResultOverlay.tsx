@@ -4,15 +4,12 @@ import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 
+// covers the play block only; its presses go nowhere else
+const dimmer = { position: 'absolute', inset: 0, backgroundColor: COLORS.resultDimmer } as const;
+
 const styles = {
-  // covers the play block only; its presses go nowhere else
   overlay: {
-    position: 'absolute',
-    top: 0,
-    right: 0,
-    bottom: 0,
-    left: 0,
-    backgroundColor: COLORS.resultDimmer,
+    ...dimmer,
     padding: '0 16px',
     display: 'flex',
     alignItems: 'center',
@@ -20,12 +17,7 @@ const styles = {
   },
   // in two columns the card stands over the figure, in the first column of the play block
   overlayWide: {
-    position: 'absolute',
-    top: 0,
-    right: 0,
-    bottom: 0,
-    left: 0,
-    backgroundColor: COLORS.resultDimmer,
+    ...dimmer,
     padding: 12,
     display: 'grid',
     gridTemplateColumns: 'minmax(0, 1fr) var(--side-width)',
