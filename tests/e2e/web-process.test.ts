@@ -1,23 +1,18 @@
 // The page's web process dies under the game (a crash, the memory killer, kill -9): the window
 // shows the home screen again within seconds, and a name the page had just confirmed as saved
 // is still there after a restart (the storage lives in the network process, which goes on).
-import { readFileSync } from 'node:fs';
+// A web process that dies while it still starts makes the web view library end the whole
+// program; the program then starts again on the same profile, and nothing saved is lost.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Desktop, type RunningGame } from './desktop';
-import { processTree, waitFor } from './processes';
+import { Desktop, PROGRAM, type RunningGame } from './desktop';
+import { killEachNew, named, processTree, start, stopTree, waitFor } from './processes';
 import { press, waitForRoute, waitForText } from './screens';
 import { closeWindow, meanColour } from './xwindow';
 import type { WebDriverSession } from './webdriver';
 
 /** The PIDs below the program whose command name starts with `name`. */
 function helpers(game: RunningGame, name: string): number[] {
-  return processTree(game.pid).filter((pid) => {
-    try {
-      return readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith(name);
-    } catch {
-      return false;
-    }
-  });
+  return named(processTree(game.pid), name);
 }
 
 async function saveName(session: WebDriverSession, name: string): Promise<void> {
@@ -36,6 +31,14 @@ async function storedName(session: WebDriverSession): Promise<string | undefined
 }
 
 const TITLE = 'Rabenwort 2 – Nebelfjord';
+const WEB_PROCESS = 'WebKitWebProces';
+
+async function darkHomeScreen(display: string): Promise<void> {
+  await waitFor('the dark home screen', () => {
+    const mean = meanColour(display, TITLE);
+    return mean && Math.max(...mean) < 110 ? mean : undefined;
+  }, 60_000);
+}
 
 describe('the web process dies', () => {
   let desktop: Desktop;
@@ -69,5 +72,58 @@ describe('the web process dies', () => {
     const again = await desktop.launch();
     expect(await storedName(again.session)).toBe(player);
     expect(await again.quit()).toBe(0);
+  }, 180_000);
+});
+
+describe('web processes that die while they start', () => {
+  let desktop: Desktop;
+
+  beforeAll(async () => {
+    desktop = await Desktop.open();
   });
+  afterAll(async () => {
+    await desktop?.close();
+  });
+
+  it('never take the game down: the first three killed at once, the window comes back', async () => {
+    const killer = killEachNew(desktop.home.path, WEB_PROCESS, 3);
+    const program = start(PROGRAM, [], desktop.home.env);
+    try {
+      await waitFor('three web processes killed', () => (killer.killed.length === 3 ? true : undefined), 90_000);
+      await darkHomeScreen(desktop.display.name);
+      expect(program.child.exitCode, program.output()).toBeNull();
+      // at least one of them died before reporting its process id, which ends the program
+      expect(program.output()).toContain('starting it again');
+      expect(closeWindow(desktop.display.name, TITLE)).toBe(true);
+      const code = await Promise.race([program.exited, new Promise((done) => setTimeout(() => done('still running'), 15_000))]);
+      expect(code, program.output()).toBe(0);
+    } finally {
+      killer.stop();
+      await stopTree(program.pid);
+    }
+  }, 180_000);
+
+  it('keeps a name saved just before', async () => {
+    const player = 'Sigrun';
+    const game = await desktop.launch();
+    await saveName(game.session, player);
+    const [first] = processTree(game.pid).slice(1);
+    // the page's process dies; its replacement is killed while it starts
+    const killer = killEachNew(desktop.home.path, WEB_PROCESS, 2);
+    try {
+      await waitFor('two web processes killed', () => (killer.killed.length === 2 ? true : undefined), 60_000);
+    } finally {
+      killer.stop();
+    }
+    await darkHomeScreen(desktop.display.name);
+    // the program was started again below its supervisor
+    expect(processTree(game.pid).slice(1)[0]).not.toBe(first);
+    expect(closeWindow(desktop.display.name, TITLE)).toBe(true);
+    await waitFor('the program to exit', () => game.exitCode(), 30_000);
+    await game.session.delete(5_000).catch(() => undefined);
+
+    const again = await desktop.launch();
+    expect(await storedName(again.session)).toBe(player);
+    expect(await again.quit()).toBe(0);
+  }, 180_000);
 });

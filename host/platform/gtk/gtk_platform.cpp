@@ -10,6 +10,7 @@
 #include "../backend.hpp"
 #include "posix_thread.hpp"
 #include "profile_lock.hpp"
+#include "supervisor.hpp"
 #include "user_folders.hpp"
 
 namespace rw2 {
@@ -358,6 +359,7 @@ class GtkPlatform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> make_platform() {
+    run_supervised();  // first, while the process has no threads yet
     return std::make_unique<GtkPlatform>();
 }
 
