@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 namespace rw2 {
@@ -25,6 +26,33 @@ std::optional<std::string> prepare_profile_folder(const std::filesystem::path& f
     fs::remove(probe, error);
     if (!written || !closed) return std::strerror(write_errno);
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> copy_profile_for_reading(
+    const std::filesystem::path& folder, const std::filesystem::path& scratch) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return std::nullopt;
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const fs::path parent = scratch / ("rw2-profile-copy-" + std::to_string(random()));
+        if (!fs::create_directory(parent, error)) continue;  // taken, or no scratch folder
+        // the same name as the profile, so the web view keeps using the same cache folder
+        const fs::path copy = parent / folder.filename();
+        fs::copy(folder, copy, fs::copy_options::recursive | fs::copy_options::skip_symlinks,
+                 error);
+        if (error) {
+            fs::remove_all(parent, error);
+            return std::nullopt;
+        }
+        return copy;
+    }
+    return std::nullopt;
+}
+
+void remove_profile_copy(const std::filesystem::path& copy) {
+    std::error_code ignored;
+    std::filesystem::remove_all(copy.parent_path(), ignored);
 }
 
 }  // namespace rw2

@@ -31,10 +31,21 @@ export const PROFILE_NOT_KEPT: Message = {
     'aber Name, Einstellungen und Highscores sind nach dem Beenden weg.',
 };
 
+export const PROFILE_READ_ONLY: Message = {
+  title: 'Spielstände werden nicht gespeichert',
+  text:
+    'Der Ordner für deine Spielstände kann nicht beschrieben werden. Name und Highscores ' +
+    'siehst du so, wie sie gespeichert sind, und du kannst spielen – aber was du jetzt ' +
+    'änderst, ist nach dem Beenden weg.',
+};
+
 /**
  * The desktop program opens the start page with "?storage=memory" when it cannot keep the
- * player's data on disk and plays from memory instead.
+ * player's data on disk and plays from memory instead, and with "?storage=readonly" when it can
+ * read what is stored but not write: the page then works on a copy that is dropped at the end.
  */
 export function startNotice(search: string): Message | null {
-  return new URLSearchParams(search).get('storage') === 'memory' ? PROFILE_NOT_KEPT : null;
+  const storage = new URLSearchParams(search).get('storage');
+  if (storage === 'memory') return PROFILE_NOT_KEPT;
+  return storage === 'readonly' ? PROFILE_READ_ONLY : null;
 }

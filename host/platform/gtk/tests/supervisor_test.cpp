@@ -1,10 +1,9 @@
 #include "../supervisor.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <csignal>
 #include <filesystem>
@@ -23,8 +22,8 @@ TEST(RestartPolicy, RestartsCrashesOnlyAndAFewTimesAMinute) {
         int signal;
         bool restarted;
     };
-    const Case ends[] = {{0, false},       {SIGTERM, false}, {SIGKILL, false}, {SIGINT, false},
-                         {SIGTRAP, true},  {SIGABRT, true},  {SIGSEGV, true},  {SIGBUS, true}};
+    const Case ends[] = {{0, false},      {SIGTERM, false}, {SIGKILL, false}, {SIGINT, false},
+                         {SIGTRAP, true}, {SIGABRT, true},  {SIGSEGV, true},  {SIGBUS, true}};
     for (const auto& [signal, restarted] : ends) {
         RestartPolicy policy;
         EXPECT_EQ(policy.restart_after(signal, t0), restarted) << "signal " << signal;
