@@ -28,6 +28,28 @@ std::optional<std::string> prepare_profile_folder(const std::filesystem::path& f
     return std::nullopt;
 }
 
+namespace {
+
+// Folders and regular files only: the lock and socket of a running game stay behind.
+bool copy_folder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directory(to, error);
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::path target = to / fs::relative(it->path(), from, error);
+        if (error) break;
+        if (it->is_directory(error)) {
+            fs::create_directory(target, error);
+        } else if (it->is_regular_file(error)) {
+            fs::copy_file(it->path(), target, error);
+        }
+    }
+    return !error;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> copy_profile_for_reading(
     const std::filesystem::path& folder, const std::filesystem::path& scratch) {
     namespace fs = std::filesystem;
@@ -39,9 +61,7 @@ std::optional<std::filesystem::path> copy_profile_for_reading(
         if (!fs::create_directory(parent, error)) continue;  // taken, or no scratch folder
         // the same name as the profile, so the web view keeps using the same cache folder
         const fs::path copy = parent / folder.filename();
-        fs::copy(folder, copy, fs::copy_options::recursive | fs::copy_options::skip_symlinks,
-                 error);
-        if (error) {
+        if (!copy_folder(folder, copy)) {
             fs::remove_all(parent, error);
             return std::nullopt;
         }

@@ -48,6 +48,16 @@ MainWindowSettings main_window_settings(const AppContext& context, const StartOp
     };
 }
 
+// What the page is told when it asks before a write whether the disk has room for it. Data in
+// memory: the page does not ask. A copy of a profile that cannot be written takes nothing new,
+// and the player is told so at each write instead of seeing it vanish after the run.
+std::function<bool(std::uint64_t)> storage_question(bool data_in_memory, bool read_only_copy,
+                                                    const std::filesystem::path& folder) {
+    if (data_in_memory) return {};
+    if (read_only_copy) return [](std::uint64_t) { return false; };
+    return [folder](std::uint64_t bytes) { return folder_has_room(folder, bytes); };
+}
+
 }  // namespace
 
 int run_application(Platform& platform, const AppConfig& config, const AppSources& sources,
@@ -100,10 +110,7 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
             .profile_folder = data_folder,
             .keep_data_in_memory = data_in_memory,
             .storage_has_room =
-                data_in_memory
-                    ? std::function<bool(std::uint64_t)>()
-                    : [data_folder](
-                          std::uint64_t bytes) { return folder_has_room(data_folder, bytes); },
+                storage_question(data_in_memory, read_only_copy.has_value(), data_folder),
             .scheme = std::string(config.scheme),
             .handle_request =
                 [table, content_origin = std::string(config.content_origin)](std::string_view a) {

@@ -34,15 +34,16 @@ export const PROFILE_NOT_KEPT: Message = {
 export const PROFILE_READ_ONLY: Message = {
   title: 'Spielstände werden nicht gespeichert',
   text:
-    'Der Ordner für deine Spielstände kann nicht beschrieben werden. Name und Highscores ' +
-    'siehst du so, wie sie gespeichert sind, und du kannst spielen – aber was du jetzt ' +
-    'änderst, ist nach dem Beenden weg.',
+    'Der Ordner für deine Spielstände kann nicht beschrieben werden. Du siehst Name und ' +
+    'Highscores so, wie sie gespeichert sind, und kannst spielen – Neues wird aber nicht ' +
+    'gespeichert.',
 };
 
 /**
  * The desktop program opens the start page with "?storage=memory" when it cannot keep the
  * player's data on disk and plays from memory instead, and with "?storage=readonly" when it can
- * read what is stored but not write: the page then works on a copy that is dropped at the end.
+ * read what is stored but not write (or the disk is full): the page then shows what is stored
+ * and every write is refused.
  */
 export function startNotice(search: string): Message | null {
   const storage = new URLSearchParams(search).get('storage');
