@@ -271,7 +271,7 @@ class GtkPlatform final : public Platform {
             std::chrono::duration_cast<std::chrono::milliseconds>(give_up - now).count();
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(
-            bus, id.c_str(), path.c_str(), "org.gtk.Actions", "ActivateAction",
+            bus, id.c_str(), path.c_str(), "org.gtk.Actions", "Activate",
             g_variant_new("(sava{sv})", kOpenWindowAction, &parameter, &platform_data), nullptr,
             G_DBUS_CALL_FLAGS_NONE, static_cast<int>(std::max<std::int64_t>(timeout, 1)), nullptr,
             &error);
