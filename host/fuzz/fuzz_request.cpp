@@ -6,6 +6,8 @@
 // table of the program's entry kinds. Status, body, media type and every header are compared.
 // Nothing of the handler's own path or type code is called.
 //
+// An address that begins with "@" and a byte names a real entry's key by its index, so every
+// entry is reached with anything appended (a query, "/..", a trailing "/").
 // The first input byte may damage one entry's stream (cut it short), so the fall-back past a
 // stream that does not decode is fuzzed on real streams too. The expected bytes come from
 // libbrotli's one-shot decoder, not from the handler's own streaming decode.
@@ -274,7 +276,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t index = (data[0] - 1u) % table.entries.size();
         table.cut(index, std::size_t{data[1]} * 256);
     }
-    const std::string address(reinterpret_cast<const char*>(data + 2), size - 2);
+    std::string address(reinterpret_cast<const char*>(data + 2), size - 2);
+    // "@" and a byte stand for the origin and the key of an entry of the table, so that every
+    // real key, with anything around it, is in reach of the fuzzer whatever its digest
+    if (address.size() >= 2 && address[0] == '@') {
+        const auto& entry =
+            table.entries[static_cast<std::uint8_t>(address[1]) % table.entries.size()];
+        address = std::string(rw2::kAppConfig.content_origin) + std::string(entry.key) +
+                  address.substr(2);
+    }
 
     const rw2::ResourceTable resources(table.entries);
     const std::string origin(rw2::kAppConfig.content_origin);

@@ -318,10 +318,20 @@ export interface Killer {
 export function killEachNew(home: string, name: string, count: number): Killer {
   const killed: number[] = [];
   let stopped = false;
+  const wanted = `\0HOME=${home}\0`;
+  const inHome = (pid: number) => {
+    try {
+      return `\0${readFileSync(`/proc/${pid}/environ`, 'latin1')}`.includes(wanted);
+    } catch {
+      return false;
+    }
+  };
   const poll = () => {
     if (stopped || killed.length >= count) return;
-    for (const pid of named(processesWithHome(home), name)) {
-      if (killed.includes(pid) || killed.length >= count) continue;
+    // the command name first: cheap, so a scan takes a few milliseconds
+    const pids = readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).map(Number);
+    for (const pid of named(pids, name)) {
+      if (killed.includes(pid) || killed.length >= count || !inHome(pid)) continue;
       try {
         process.kill(pid, 'SIGKILL');
         killed.push(pid);
