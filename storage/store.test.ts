@@ -16,6 +16,29 @@ function fakeStorage(overrides: Partial<Storage> = {}): Storage {
 }
 
 describe('local storage store', () => {
+  it('writes nothing when the desktop program says its disk has no room, and keeps what was stored', async () => {
+    const local = fakeStorage();
+    local.setItem('k', 'before');
+    const asked: number[] = [];
+    let room = false;
+    const rw2Storage = {
+      postMessage: async (bytes: number) => {
+        asked.push(bytes);
+        return room;
+      },
+    };
+    vi.stubGlobal('window', { localStorage: local, webkit: { messageHandlers: { rw2Storage } } });
+    const store = localStorageStore();
+    await expect(store.set('k', 'after')).rejects.toThrow();
+    await expect(store.remove('k')).rejects.toThrow();
+    expect(await store.get('k')).toBe('before');
+    expect(asked[0]).toBeGreaterThanOrEqual('kafter'.length);
+
+    room = true;
+    await store.set('k', 'after');
+    expect(await store.get('k')).toBe('after');
+  });
+
   it('stores, returns and removes text unchanged', async () => {
     vi.stubGlobal('window', { localStorage: fakeStorage() });
     const store = localStorageStore();

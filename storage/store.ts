@@ -10,14 +10,38 @@ export interface KeyValueStore {
   remove(key: string): Promise<void>;
 }
 
+/** The channel through which the desktop program answers whether its disk has room for a write. */
+interface HostChannel {
+  postMessage(bytes: number): Promise<unknown>;
+}
+
+/**
+ * Whether the disk under the storage can take a write of about `bytes` more. The web view does
+ * not report a write that its disk refused, so the desktop program, where there is one, is asked
+ * first; without it the answer is yes.
+ */
+async function diskHasRoom(bytes: number): Promise<boolean> {
+  const channel = (window as { webkit?: { messageHandlers?: { rw2Storage?: HostChannel } } }).webkit?.messageHandlers?.rw2Storage;
+  return channel === undefined || (await channel.postMessage(bytes)) !== false;
+}
+
 /** The web view's local storage for this origin. A refused or full storage rejects the operation. */
 export function localStorageStore(): KeyValueStore {
   // looked up on every call: reaching window.localStorage itself throws when storage is switched off
   const storage = () => window.localStorage;
+  const makeRoom = async (bytes: number) => {
+    if (!(await diskHasRoom(bytes))) throw new DOMException('the disk is full', 'QuotaExceededError');
+  };
   return {
     get: async (key) => storage().getItem(key),
-    set: async (key, text) => storage().setItem(key, text),
-    remove: async (key) => storage().removeItem(key),
+    set: async (key, text) => {
+      await makeRoom(2 * (key.length + text.length));
+      storage().setItem(key, text);
+    },
+    remove: async (key) => {
+      await makeRoom(0);
+      storage().removeItem(key);
+    },
   };
 }
 

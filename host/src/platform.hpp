@@ -22,7 +22,10 @@ struct WebContextSettings {
     Version version;
     std::filesystem::path profile_folder;  // the web view's data; checked to be a writable folder
     bool keep_data_in_memory = false;      // the profile folder is unusable: nothing is kept
-    std::string scheme;                    // private scheme answered by `handle_request`
+    // Answers the page's question before each write to its storage: does the profile's disk
+    // have room for `bytes` more? Empty: the page is not asked (data in memory).
+    std::function<bool(std::uint64_t bytes)> storage_has_room;
+    std::string scheme;  // private scheme answered by `handle_request`
     std::function<Response(std::string_view address)> handle_request;
     bool automation = false;  // test builds only: let a WebDriver session drive the views
 };
@@ -39,6 +42,12 @@ struct MainWindowSettings {
 
 // The desktop cannot be reached; what() is the backend's own explanation.
 struct DisplayUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A game already running on the profile did not take this start over in time (it is stopped
+// or hangs); it will not open a window for this start later.
+struct HandOverUnanswered : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -65,7 +74,8 @@ class Platform {
     // When the program already runs on this profile, asks that process to open one more main
     // window and returns true: this start is then done. Otherwise this process becomes the one
     // that later starts on the profile hand over to. Test builds under automation never hand
-    // over. `identifier` is the application's.
+    // over. `identifier` is the application's. Throws HandOverUnanswered when the running
+    // process does not answer in time.
     virtual bool hand_over_to_running_instance(std::string_view identifier,
                                                const std::filesystem::path& profile_folder,
                                                bool automation) = 0;
@@ -78,6 +88,8 @@ class Platform {
     // Tells the user, in the platform's own words, that the web view runtime is missing.
     // Returns when the user has dismissed the message.
     virtual void report_missing_runtime(std::string_view error) = 0;
+    // Tells the user why this start opens no window. Returns when the message is dismissed.
+    virtual void report_start_failure(std::string_view /*title*/, std::string_view /*text*/) {}
     // Runs until the last main window is closed and returns the exit code. Each later start on
     // the same profile that was handed over here calls `open_another_window`.
     virtual int run_event_loop(const std::function<void()>& open_another_window) = 0;

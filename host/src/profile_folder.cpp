@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 namespace rw2 {
@@ -25,6 +26,53 @@ std::optional<std::string> prepare_profile_folder(const std::filesystem::path& f
     fs::remove(probe, error);
     if (!written || !closed) return std::strerror(write_errno);
     return std::nullopt;
+}
+
+namespace {
+
+// Folders and regular files only: the lock and socket of a running game stay behind.
+bool copy_folder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directory(to, error);
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::path target = to / fs::relative(it->path(), from, error);
+        if (error) break;
+        if (it->is_directory(error)) {
+            fs::create_directory(target, error);
+        } else if (it->is_regular_file(error)) {
+            fs::copy_file(it->path(), target, error);
+        }
+    }
+    return !error;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> copy_profile_for_reading(
+    const std::filesystem::path& folder, const std::filesystem::path& scratch) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return std::nullopt;
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const fs::path parent = scratch / ("rw2-profile-copy-" + std::to_string(random()));
+        if (!fs::create_directory(parent, error)) continue;  // taken, or no scratch folder
+        // the same name as the profile, so the web view keeps using the same cache folder
+        const fs::path copy = parent / folder.filename();
+        if (!copy_folder(folder, copy)) {
+            fs::remove_all(parent, error);
+            return std::nullopt;
+        }
+        return copy;
+    }
+    return std::nullopt;
+}
+
+void remove_profile_copy(const std::filesystem::path& copy) {
+    std::error_code ignored;
+    std::filesystem::remove_all(copy.parent_path(), ignored);
 }
 
 }  // namespace rw2

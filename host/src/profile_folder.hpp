@@ -10,4 +10,12 @@ namespace rw2 {
 // Returns why it cannot hold the profile (a file in the way, no permission, …), or nothing.
 std::optional<std::string> prepare_profile_folder(const std::filesystem::path& folder);
 
+// A copy of the profile in `folder`, which this user can read but not write, in a new folder
+// below `scratch` under the same name, for the web view to work on for one run: what is stored
+// stays in view, and nothing changes on the disk that cannot be written. Nothing when the copy
+// cannot be made; `remove_profile_copy` removes it again.
+std::optional<std::filesystem::path> copy_profile_for_reading(const std::filesystem::path& folder,
+                                                              const std::filesystem::path& scratch);
+void remove_profile_copy(const std::filesystem::path& copy);
+
 }  // namespace rw2

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "profile_folder.hpp"
+#include "storage_room.hpp"
 
 namespace rw2 {
 namespace {
@@ -30,7 +31,7 @@ std::optional<AppContext> build_context_on_thread(Platform& platform, const AppC
 }
 
 MainWindowSettings main_window_settings(const AppContext& context, const StartOptions& options,
-                                        bool data_in_memory) {
+                                        std::string_view storage_query) {
     const AppConfig& config = *context.config;
     const std::string origin(options.dev_server ? config.dev_server_origin : config.content_origin);
     const std::string website(config.maker_website);
@@ -39,13 +40,22 @@ MainWindowSettings main_window_settings(const AppContext& context, const StartOp
         .width = config.main_window.width,
         .height = config.main_window.height,
         .icon_png = context.window_icon_png,
-        .start_address =
-            origin + "/" + (data_in_memory ? std::string(kMemoryStorageQuery) : std::string()),
+        .start_address = origin + "/" + std::string(storage_query),
         .decide_navigation =
             [origin, website](std::string_view a) { return decide_navigation(a, origin, website); },
         .decide_new_window =
             [website](std::string_view a) { return decide_new_window(a, website); },
     };
+}
+
+// What the page is told when it asks before a write whether the disk has room for it. Data in
+// memory: the page does not ask. A copy of a profile that cannot be written takes nothing new,
+// and the player is told so at each write instead of seeing it vanish after the run.
+std::function<bool(std::uint64_t)> storage_question(bool data_in_memory, bool read_only_copy,
+                                                    const std::filesystem::path& folder) {
+    if (data_in_memory) return {};
+    if (read_only_copy) return [](std::uint64_t) { return false; };
+    return [folder](std::uint64_t bytes) { return folder_has_room(folder, bytes); };
 }
 
 }  // namespace
@@ -64,14 +74,30 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
     }
 
     // An unusable profile folder must not stop the game: it runs, keeps nothing, and says so.
+    // One that can still be read is shown from a copy, so the player sees what is stored.
     const auto profile = platform.user_data_folder() / config.identifier;
     const std::optional<std::string> profile_problem = prepare_profile_folder(profile);
+    std::optional<std::filesystem::path> read_only_copy;
     if (profile_problem) {
         errors << "cannot keep the profile in " << profile.string() << ": " << *profile_problem
                << "; nothing will be saved\n";
+        std::error_code no_scratch;
+        read_only_copy =
+            copy_profile_for_reading(profile, std::filesystem::temp_directory_path(no_scratch));
     }
+    const bool data_in_memory = profile_problem && !read_only_copy;
+    const std::filesystem::path data_folder = read_only_copy.value_or(profile);
+    const std::string_view storage_query = !profile_problem ? std::string_view()
+                                           : data_in_memory ? kMemoryStorageQuery
+                                                            : kReadOnlyStorageQuery;
+    struct CopyRemover {
+        const std::optional<std::filesystem::path>& copy;
+        ~CopyRemover() {
+            if (copy) remove_profile_copy(*copy);
+        }
+    } remove_copy_at_end{read_only_copy};
 
-    const MainWindowSettings window = main_window_settings(*context, options, !!profile_problem);
+    const MainWindowSettings window = main_window_settings(*context, options, storage_query);
     try {
         if (platform.hand_over_to_running_instance(config.identifier, profile,
                                                    options.automation)) {
@@ -81,8 +107,10 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
         platform.create_web_context({
             .program_name = std::string(config.program_name),
             .version = config.version,
-            .profile_folder = profile,
-            .keep_data_in_memory = profile_problem.has_value(),
+            .profile_folder = data_folder,
+            .keep_data_in_memory = data_in_memory,
+            .storage_has_room =
+                storage_question(data_in_memory, read_only_copy.has_value(), data_folder),
             .scheme = std::string(config.scheme),
             .handle_request =
                 [table, content_origin = std::string(config.content_origin)](std::string_view a) {
@@ -91,6 +119,10 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
             .automation = options.automation,
         });
         platform.open_main_window(window);
+    } catch (const HandOverUnanswered& e) {
+        errors << "failed to run the application: " << e.what() << '\n';
+        platform.report_start_failure(kNotAnsweringTitle, kNotAnsweringText);
+        return kExitFailure;
     } catch (const WebViewUnavailable& e) {
         platform.report_missing_runtime(e.what());
         errors << "Failed to setup app: " << e.what() << '\n';

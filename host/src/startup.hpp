@@ -11,8 +11,18 @@ namespace rw2 {
 
 inline constexpr int kExitFailure = 101;
 inline constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
-// Added to the start address when nothing can be kept, so the page can tell the player.
+// Added to the start address when nothing can be kept, so the page can tell the player: the
+// profile folder is unusable and the page plays from memory, or it can only be read and the
+// page works on a copy of it that is dropped at the end.
 inline constexpr std::string_view kMemoryStorageQuery = "?storage=memory";
+inline constexpr std::string_view kReadOnlyStorageQuery = "?storage=readonly";
+
+// What the player is told when the game already running on the profile does not answer.
+inline constexpr std::string_view kNotAnsweringTitle = "Rabenwort 2 antwortet nicht";
+inline constexpr std::string_view kNotAnsweringText =
+    "Rabenwort 2 läuft schon, reagiert aber gerade nicht. Darum öffnet sich kein neues "
+    "Fenster.\n\nWarte einen Moment und starte das Spiel dann noch einmal – oder beende das "
+    "laufende Spiel.";
 
 struct StartOptions {
     bool dev_server = false;  // load the UI from the local dev server instead of the table

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace rw2 {
 namespace {
@@ -65,6 +67,25 @@ TEST_F(ProfileFolder, ReportsAFolderThatCannotBeWritten) {
     fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(prepare_profile_folder(profile), "Permission denied");
     fs::permissions(profile, fs::perms::owner_all);
+}
+
+TEST_F(ProfileFolder, ACopyForReadingHoldsWhatIsStoredUnderTheSameNameAndGoesAgain) {
+    const fs::path profile = root / "com.nebelfjord.rabenwort2";
+    fs::create_directories(profile / "localstorage");
+    std::ofstream(profile / "localstorage" / "origin.sqlite3") << "records";
+    const fs::path scratch = root / "scratch";
+    fs::create_directory(scratch);
+
+    const auto copy = copy_profile_for_reading(profile, scratch);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->filename(), profile.filename());  // the web view's cache folder follows it
+    std::ifstream stored(*copy / "localstorage" / "origin.sqlite3");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "records");
+    remove_profile_copy(*copy);
+    EXPECT_TRUE(fs::is_empty(scratch));
+
+    EXPECT_EQ(copy_profile_for_reading(root / "missing", scratch), std::nullopt);
+    EXPECT_EQ(copy_profile_for_reading(profile, root / "no-scratch"), std::nullopt);
 }
 
 }  // namespace

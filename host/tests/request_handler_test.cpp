@@ -101,6 +101,14 @@ TEST_F(FixtureSite, AnswersEveryRequestFromTheTableWithTheStartPageAsFallback) {
         {"/%2e%2e/%2e%2e/etc/passwd", "index.html", "text/html"},
         {"/..\\..\\etc\\passwd", "index.html", "text/html"},
         {"/%2e%2e%2f%2e%2e%2findex.html", "index.html", "text/html"},
+        // ".." names no file, even where resolving it would: the start page, never the icon.
+        // (The browser tests' HTTP front removes dot segments before the handler sees them.)
+        {"/x/../favicon.ico", "index.html", "text/html"},
+        {"/../favicon.ico", "index.html", "text/html"},
+        {"/x/..\\favicon.ico", "index.html", "text/html"},
+        {"/x/%2E%2E/favicon.ico", "index.html", "text/html"},
+        {"/x/./../notes.txt", "index.html", "text/html"},
+        {"/docs/../about", "index.html", "text/html"},
         {"/%FF%FE%FD", "index.html", "text/html"},
         {"/notes%00.txt", "index.html", "text/html"},
         {longPath, "index.html", "text/html"},

@@ -32,6 +32,7 @@ class FakePlatform : public Platform {
     bool thread_fails = false;
     bool has_display = true;
     bool another_instance_runs = false;
+    bool instance_unanswered = false;
     bool window_fails = false;
     bool view_unavailable = false;
     int loop_exit_code = 0;
@@ -44,6 +45,7 @@ class FakePlatform : public Platform {
     WebContextSettings context;
     std::vector<MainWindowSettings> windows;
     std::string missing_runtime_error;
+    std::string failure_title, failure_text;
 
     bool run_on_thread(std::size_t size, const char*, const std::function<void()>& task) override {
         calls.push_back("thread");
@@ -60,6 +62,7 @@ class FakePlatform : public Platform {
     bool hand_over_to_running_instance(std::string_view, const fs::path& profile, bool) override {
         calls.push_back("instance");
         handed_over_profile = profile;
+        if (instance_unanswered) throw HandOverUnanswered("no answer");
         return another_instance_runs;
     }
     void create_web_context(const WebContextSettings& settings) override {
@@ -75,6 +78,11 @@ class FakePlatform : public Platform {
     void report_missing_runtime(std::string_view error) override {
         calls.push_back("dialog");
         missing_runtime_error = error;
+    }
+    void report_start_failure(std::string_view title, std::string_view text) override {
+        calls.push_back("told");
+        failure_title = title;
+        failure_text = text;
     }
     int run_event_loop(const std::function<void()>& open_another_window) override {
         calls.push_back("loop");
@@ -209,6 +217,10 @@ TEST_F(Startup, FatalFailuresEndWith101AndAMessage) {
          [](Startup& s) { s.platform.view_unavailable = true; },
          "Failed to setup app: no runtime",
          {"thread", "display", "instance", "context", "dialog"}},
+        {"running game does not answer",
+         [](Startup& s) { s.platform.instance_unanswered = true; },
+         "failed to run the application: no answer",
+         {"thread", "display", "instance", "told"}},
         {"window",
          [](Startup& s) { s.platform.window_fails = true; },
          "failed to run the application: window refused",
@@ -225,8 +237,9 @@ TEST_F(Startup, FatalFailuresEndWith101AndAMessage) {
         EXPECT_EQ(run(), 101);
         EXPECT_THAT(errors.str(), HasSubstr(c.message));
         EXPECT_EQ(platform.calls, c.calls);
-        // the backend tells the user only about a missing runtime
+        // the user is told about a missing runtime, and why a start opens no window
         EXPECT_EQ(platform.missing_runtime_error, c.calls.back() == "dialog" ? "no runtime" : "");
+        EXPECT_EQ(platform.failure_title, c.calls.back() == "told" ? kNotAnsweringTitle : "");
     }
 }
 

@@ -2,7 +2,9 @@
 // which opens a second main window on the same web context, so both windows share one storage
 // and nothing one of them saves is lost. Through the session bus where there is one, through a
 // lock and a socket in the profile folder where there is none. Starts on different profiles
-// never meet, and a test build under WebDriver never hands itself over.
+// never meet, and a test build under WebDriver never hands itself over. A start that the game
+// on its profile does not answer (it is stopped) tells the player so, and the game opens no
+// window for it when it resumes.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,11 +12,13 @@ import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop, PROGRAM } from './desktop';
 import { desktopSuite } from './desktopSuite';
-import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
+import { makeHome, processTree, sleep, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
 import { press, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
+import { closeWindow, findWindow } from './xwindow';
 
 const TITLE = 'Rabenwort 2 – Nebelfjord';
+const NOT_ANSWERING = 'Rabenwort 2 antwortet nicht';
 
 /** How many top-level windows on the display carry the game's title. */
 function gameWindows(display: string): number {
@@ -189,4 +193,68 @@ describe('starts with a session bus', () => {
       await desktop.close();
     }
   });
+});
+
+describe('a start while the game on its profile is stopped', () => {
+  let busAddress: string;
+  let bus: Started;
+
+  beforeAll(async () => {
+    const busDir = mkdtempSync(join(tmpdir(), 'rw2-bus-'));
+    busAddress = `unix:path=${join(busDir, 'bus')}`;
+    bus = start('dbus-daemon', ['--session', '--nofork', `--address=${busAddress}`, '--print-address=1'], process.env);
+    await waitFor('the session bus', () => (bus.output().includes(busDir) ? true : undefined));
+  });
+  afterAll(async () => {
+    await bus?.stop();
+  });
+
+  it.each([
+    { name: 'without a session bus', withBus: false },
+    { name: 'with a session bus', withBus: true },
+  ])('$name: the player is told why nothing opens, and no window appears later', async ({ withBus }) => {
+    const display = await startXvfb();
+    const home = makeHome(display, 'rw2-stopped-');
+    const env = withBus ? { ...home.env, DBUS_SESSION_BUS_ADDRESS: busAddress } : home.env;
+    const started: Started[] = [];
+    const launch = () => {
+      const program = start(PROGRAM, [], env);
+      started.push(program);
+      return program;
+    };
+    try {
+      const first = launch();
+      await windowsOnDisplay(display.name, 1);
+      const stopped = processTree(first.pid);
+      for (const pid of stopped) process.kill(pid, 'SIGSTOP');
+      try {
+        const second = launch();
+        await waitFor('the message', () => (findWindow(display.name, NOT_ANSWERING)?.viewable ? true : undefined), 60_000);
+        expect(closeWindow(display.name, NOT_ANSWERING)).toBe(true);
+        expect(await exitCode(second), second.output()).toBe(101);
+        expect(gameWindows(display.name)).toBe(1);
+      } finally {
+        for (const pid of stopped) {
+          try {
+            process.kill(pid, 'SIGCONT');
+          } catch {
+            // ended
+          }
+        }
+      }
+      // The resumed game answers the next start; a window for the start that gave up would
+      // have been opened before this one, so it would be on the screen by now.
+      const third = launch();
+      expect(await exitCode(third), third.output()).toBe(0);
+      await windowsOnDisplay(display.name, 2);
+      for (let look = 0; look < 20; look++) {
+        expect(gameWindows(display.name)).toBe(2);
+        await sleep(100);
+      }
+    } finally {
+      for (const program of started) await stopTree(program.pid);
+      await home.remove();
+      await display.stop();
+    }
+  }, 180_000);
 });

@@ -1,24 +1,19 @@
 // The page's web process dies under the game (a crash, the memory killer, kill -9): the window
 // shows the home screen again within seconds, and a name the page had just confirmed as saved
 // is still there after a restart (the storage lives in the network process, which goes on).
-import { readFileSync } from 'node:fs';
+// A web process that dies while it still starts makes the web view library end the whole
+// program; the program then starts again on the same profile, and nothing saved is lost.
 import { describe, expect, it } from 'vitest';
-import type { RunningGame } from './desktop';
+import { killEachNew, named, processTree, start, stopTree, waitFor } from '../support/processes';
+import { PROGRAM, type RunningGame } from './desktop';
 import { desktopSuite } from './desktopSuite';
-import { processTree, waitFor } from '../support/processes';
 import { press, waitForRoute, waitForText } from './screens';
 import { closeWindow, meanColour } from './xwindow';
 import type { WebDriverSession } from './webdriver';
 
 /** The PIDs below the program whose command name starts with `name`. */
 function helpers(game: RunningGame, name: string): number[] {
-  return processTree(game.pid).filter((pid) => {
-    try {
-      return readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith(name);
-    } catch {
-      return false;
-    }
-  });
+  return named(processTree(game.pid), name);
 }
 
 async function saveName(session: WebDriverSession, name: string): Promise<void> {
@@ -37,6 +32,19 @@ async function storedName(session: WebDriverSession): Promise<string | undefined
 }
 
 const TITLE = 'Rabenwort 2 – Nebelfjord';
+const WEB_PROCESS = 'WebKitWebProces';
+
+/** Closes the window, waiting for one that a restart may still be putting up. */
+async function closeGameWindow(display: string): Promise<void> {
+  await waitFor('the window to close', () => (closeWindow(display, TITLE) ? true : undefined), 30_000);
+}
+
+async function darkHomeScreen(display: string): Promise<void> {
+  await waitFor('the dark home screen', () => {
+    const mean = meanColour(display, TITLE);
+    return mean && Math.max(...mean) < 110 ? mean : undefined;
+  }, 60_000);
+}
 
 describe('the web process dies', () => {
   const suite = desktopSuite();
@@ -63,5 +71,48 @@ describe('the web process dies', () => {
     const again = await suite.desktop.launch();
     expect(await storedName(again.session)).toBe(player);
     expect(await again.quit()).toBe(0);
-  });
+  }, 180_000);
+});
+
+describe('web processes that die while they start', () => {
+  const suite = desktopSuite();
+
+  it('never take the game down: the first three killed at once, the window comes back', async () => {
+    const killer = killEachNew(suite.desktop.home.path, WEB_PROCESS, 3);
+    const program = start(PROGRAM, [], suite.desktop.home.env);
+    try {
+      await waitFor('three web processes killed', () => (killer.killed.length === 3 ? true : undefined), 90_000);
+      await darkHomeScreen(suite.desktop.display.name);
+      expect(program.child.exitCode, program.output()).toBeNull();
+      // at least one of them died before reporting its process id, which ends the program
+      expect(program.output()).toContain('starting it again');
+      await closeGameWindow(suite.desktop.display.name);
+      const code = await Promise.race([program.exited, new Promise((done) => setTimeout(() => done('still running'), 15_000))]);
+      expect(code, program.output()).toBe(0);
+    } finally {
+      killer.stop();
+      await stopTree(program.pid);
+    }
+  }, 180_000);
+
+  it('keeps a name saved just before', async () => {
+    const player = 'Sigrun';
+    const game = await suite.desktop.launch();
+    await saveName(game.session, player);
+    // the page's process dies; its replacement is killed while it starts
+    const killer = killEachNew(suite.desktop.home.path, WEB_PROCESS, 2);
+    try {
+      await waitFor('two web processes killed', () => (killer.killed.length === 2 ? true : undefined), 60_000);
+    } finally {
+      killer.stop();
+    }
+    await darkHomeScreen(suite.desktop.display.name);
+    await closeGameWindow(suite.desktop.display.name);
+    await waitFor('the program to exit', () => game.exitCode(), 30_000);
+    await game.session.delete(5_000).catch(() => undefined);
+
+    const again = await suite.desktop.launch();
+    expect(await storedName(again.session)).toBe(player);
+    expect(await again.quit()).toBe(0);
+  }, 180_000);
 });

@@ -293,3 +293,59 @@ export async function startDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
 export function fileExists(path: string): boolean {
   return existsSync(path);
 }
+
+/** Processes whose command name starts with `name`, among `pids`. */
+export function named(pids: number[], name: string): number[] {
+  return pids.filter((pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith(name);
+    } catch {
+      return false;
+    }
+  });
+}
+
+export interface Killer {
+  /** the PIDs killed so far, in order */
+  readonly killed: number[];
+  stop(): void;
+}
+
+/**
+ * Kills each new process named `name` in `home` the moment it is seen, `count` of them, polling
+ * as fast as the event loop allows so that a process is caught while it still starts.
+ */
+export function killEachNew(home: string, name: string, count: number): Killer {
+  const killed: number[] = [];
+  let stopped = false;
+  const wanted = `\0HOME=${home}\0`;
+  const inHome = (pid: number) => {
+    try {
+      return `\0${readFileSync(`/proc/${pid}/environ`, 'latin1')}`.includes(wanted);
+    } catch {
+      return false;
+    }
+  };
+  const poll = () => {
+    if (stopped || killed.length >= count) return;
+    // the command name first: cheap, so a scan takes a few milliseconds
+    const pids = readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).map(Number);
+    for (const pid of named(pids, name)) {
+      if (killed.includes(pid) || killed.length >= count || !inHome(pid)) continue;
+      try {
+        process.kill(pid, 'SIGKILL');
+        killed.push(pid);
+      } catch {
+        // ended by itself
+      }
+    }
+    setImmediate(poll);
+  };
+  poll();
+  return {
+    killed,
+    stop: () => {
+      stopped = true;
+    },
+  };
+}

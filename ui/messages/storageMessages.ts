@@ -54,10 +54,22 @@ export const PROFILE_NOT_KEPT: Message = {
     'aber Name, Einstellungen und Highscores sind nach dem Beenden weg.',
 };
 
+export const PROFILE_READ_ONLY: Message = {
+  title: 'Spielstände werden nicht gespeichert',
+  text:
+    'Der Ordner für deine Spielstände kann nicht beschrieben werden. Du siehst Name und ' +
+    'Highscores so, wie sie gespeichert sind, und kannst spielen – Neues wird aber nicht ' +
+    'gespeichert.',
+};
+
 /**
  * The desktop program opens the start page with "?storage=memory" when it cannot keep the
- * player's data on disk and plays from memory instead.
+ * player's data on disk and plays from memory instead, and with "?storage=readonly" when it can
+ * read what is stored but not write (or the disk is full): the page then shows what is stored
+ * and every write is refused.
  */
 export function startNotice(search: string): Message | null {
-  return new URLSearchParams(search).get('storage') === 'memory' ? PROFILE_NOT_KEPT : null;
+  const storage = new URLSearchParams(search).get('storage');
+  if (storage === 'memory') return PROFILE_NOT_KEPT;
+  return storage === 'readonly' ? PROFILE_READ_ONLY : null;
 }

@@ -3,14 +3,20 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <list>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "../backend.hpp"
 #include "downloads.hpp"
+#include "hand_over.hpp"
 #include "posix_thread.hpp"
 #include "profile_lock.hpp"
+#include "supervisor.hpp"
 #include "user_folders.hpp"
 
 namespace rw2 {
@@ -32,6 +38,8 @@ constexpr std::string_view kMissingRuntimeText =
 // A web process that dies again this soon after being replaced is given a pause first, so a
 // page that kills its process cannot keep the machine busy restarting it.
 constexpr auto kRestartPause = std::chrono::seconds(5);
+
+constexpr const char* kOpenWindowAction = "open-window";
 
 class GtkPlatform;
 
@@ -74,22 +82,40 @@ class GtkPlatform final : public Platform {
     bool hand_over_to_running_instance(std::string_view identifier,
                                        const std::filesystem::path& profile,
                                        bool automation) override {
+        const auto give_up = std::chrono::steady_clock::now() + kHandOverPatience;
+        const std::string id = application_id(identifier, profile);
         // Test builds under WebDriver never hand over: the driver waits for this process.
-        application_.reset(
-            g_application_new(application_id(identifier, profile).c_str(),
-                              automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
-        GError* error = nullptr;
-        // Without a session bus this process simply counts as the first; the lock decides.
-        if (!g_application_register(application_.get(), nullptr, &error)) g_clear_error(&error);
-        if (g_application_get_is_remote(application_.get())) {
-            g_application_activate(application_.get());
-            if (GDBusConnection* bus = g_application_get_dbus_connection(application_.get())) {
-                g_dbus_connection_flush_sync(bus, nullptr, nullptr);
-            }
-            return true;
+        application_.reset(g_application_new(
+            id.c_str(), automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
+        add_open_window_action();
+        bool registered = false;
+        {
+            // a stopped game holds the registration up: it asks that game for its actions
+            Deadline cancel_at(give_up);
+            GError* error = nullptr;
+            // Without a session bus this process simply counts as the first; the lock decides.
+            registered =
+                g_application_register(application_.get(), cancel_at.cancellable(), &error);
+            g_clear_error(&error);
+        }
+        if (registered && g_application_get_is_remote(application_.get())) {
+            if (ask_over_bus(id, give_up)) return true;
+            throw HandOverUnanswered("the game running on the profile " + profile.string() +
+                                     " does not answer on the session bus");
         }
         g_signal_connect(application_.get(), "activate", G_CALLBACK(&on_activate), this);
-        return profile_lock_.claim(profile, !automation) == ProfileLock::Claim::HandedOver;
+        const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(
+            give_up - std::chrono::steady_clock::now());
+        switch (profile_lock_.claim(profile, !automation,
+                                    std::max(patience, std::chrono::milliseconds(0)))) {
+            case ProfileLock::Claim::HandedOver:
+                return true;
+            case ProfileLock::Claim::Unanswered:
+                throw HandOverUnanswered("another start of the program on the profile " +
+                                         profile.string() + " does not answer");
+            default:
+                return false;
+        }
     }
 
     void create_web_context(const WebContextSettings& settings) override {
@@ -152,6 +178,22 @@ class GtkPlatform final : public Platform {
         windows_.push_back(std::move(shown));
     }
 
+    void report_start_failure(std::string_view title, std::string_view text) override {
+        const auto paragraph = text.find("\n\n");
+        const std::string primary(text.substr(0, paragraph));
+        const std::string secondary(
+            paragraph == std::string_view::npos ? "" : text.substr(paragraph + 2));
+        GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                                   GTK_BUTTONS_OK, "%s", primary.c_str());
+        if (!secondary.empty()) {
+            gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
+                                                     secondary.c_str());
+        }
+        gtk_window_set_title(GTK_WINDOW(dialog), std::string(title).c_str());
+        gtk_dialog_run(GTK_DIALOG(dialog));
+        gtk_widget_destroy(dialog);
+    }
+
     void report_missing_runtime(std::string_view error) override {
         const std::string message = std::string(kMissingRuntimeText) + std::string(error);
         GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
@@ -169,6 +211,80 @@ class GtkPlatform final : public Platform {
     }
 
    private:
+    // Cancels a blocking call that is still running at the deadline.
+    class Deadline {
+       public:
+        explicit Deadline(std::chrono::steady_clock::time_point at)
+            : cancellable_(g_cancellable_new()), thread_([this, at] {
+                  std::unique_lock lock(mutex_);
+                  if (!done_.wait_until(lock, at, [this] { return finished_; })) {
+                      g_cancellable_cancel(cancellable_.get());
+                  }
+              }) {}
+        ~Deadline() {
+            {
+                std::lock_guard lock(mutex_);
+                finished_ = true;
+            }
+            done_.notify_one();
+            thread_.join();
+        }
+        GCancellable* cancellable() const { return cancellable_.get(); }
+
+       private:
+        GObjectPtr<GCancellable> cancellable_;
+        std::mutex mutex_;
+        std::condition_variable done_;
+        bool finished_ = false;
+        std::thread thread_;
+    };
+
+    // Later starts on the bus activate this action with their deadline (hand_over.hpp).
+    void add_open_window_action() {
+        GObjectPtr<GSimpleAction> action(
+            g_simple_action_new(kOpenWindowAction, G_VARIANT_TYPE_INT64));
+        g_signal_connect(action.get(), "activate",
+                         G_CALLBACK(+[](GSimpleAction*, GVariant* deadline, gpointer self) {
+                             auto* platform = static_cast<GtkPlatform*>(self);
+                             // a start that has given up waiting gets no window
+                             if (deadline && monotonic_millis() <= g_variant_get_int64(deadline) &&
+                                 platform->open_another_window_) {
+                                 platform->open_another_window_();
+                             }
+                         }),
+                         this);
+        g_action_map_add_action(G_ACTION_MAP(application_.get()), G_ACTION(action.get()));
+    }
+
+    // Asks the game that owns the name on the bus to open a window, and waits for its answer
+    // until `give_up`.
+    bool ask_over_bus(const std::string& id, std::chrono::steady_clock::time_point give_up) {
+        GDBusConnection* bus = g_application_get_dbus_connection(application_.get());
+        const auto now = std::chrono::steady_clock::now();
+        if (!bus || now >= give_up) return false;
+        std::string path = "/" + id;
+        std::replace(path.begin(), path.end(), '.', '/');
+        GVariantBuilder parameter, platform_data;
+        g_variant_builder_init(&parameter, G_VARIANT_TYPE("av"));
+        g_variant_builder_add(&parameter, "v",
+                              g_variant_new_int64(monotonic_millis(answer_deadline(now, give_up))));
+        g_variant_builder_init(&platform_data, G_VARIANT_TYPE("a{sv}"));
+        const auto timeout =
+            std::chrono::duration_cast<std::chrono::milliseconds>(give_up - now).count();
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, id.c_str(), path.c_str(), "org.gtk.Actions", "Activate",
+            g_variant_new("(sava{sv})", kOpenWindowAction, &parameter, &platform_data), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, static_cast<int>(std::max<std::int64_t>(timeout, 1)), nullptr,
+            &error);
+        if (!reply) {
+            g_clear_error(&error);
+            return false;
+        }
+        g_variant_unref(reply);
+        return true;
+    }
+
     static WebKitWebsiteDataManager* persistent_data_manager(const WebContextSettings& settings) {
         const std::string cache_folder = std::string(g_get_user_cache_dir()) + G_DIR_SEPARATOR_S +
                                          settings.profile_folder.filename().string();
@@ -186,10 +302,17 @@ class GtkPlatform final : public Platform {
             "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
         GObjectPtr<WebKitWebsitePolicies> policies(
             webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
-        GtkWidget* widget = GTK_WIDGET(
-            g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
-                         "website-policies", policies.get(), "is-controlled-by-automation",
-                         context_settings_.automation ? TRUE : FALSE, nullptr));
+        GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+        if (context_settings_.storage_has_room) {
+            g_signal_connect(content.get(), "script-message-with-reply-received::rw2Storage",
+                             G_CALLBACK(&on_storage_question), this);
+            webkit_user_content_manager_register_script_message_handler_with_reply(
+                content.get(), "rw2Storage", nullptr);
+        }
+        GtkWidget* widget = GTK_WIDGET(g_object_new(
+            WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
+            "website-policies", policies.get(), "user-content-manager", content.get(),
+            "is-controlled-by-automation", context_settings_.automation ? TRUE : FALSE, nullptr));
         g_object_unref(settings);
         return widget && WEBKIT_IS_WEB_VIEW(widget) ? WEBKIT_WEB_VIEW(widget) : nullptr;
     }
@@ -267,6 +390,19 @@ class GtkPlatform final : public Platform {
         webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes ownership
         g_bytes_unref(bytes);
         webkit_uri_scheme_request_finish_with_response(request, reply.get());
+    }
+
+    // The page asks before each write to its storage whether the disk has room for it.
+    static gboolean on_storage_question(WebKitUserContentManager*, JSCValue* bytes,
+                                        WebKitScriptMessageReply* reply, gpointer self_pointer) {
+        auto* self = static_cast<GtkPlatform*>(self_pointer);
+        const double asked = jsc_value_is_number(bytes) ? jsc_value_to_double(bytes) : 0;
+        const auto size = asked > 0 ? static_cast<std::uint64_t>(std::min(asked, 1e15)) : 0;
+        JSCValue* answer = jsc_value_new_boolean(jsc_value_get_context(bytes),
+                                                 self->context_settings_.storage_has_room(size));
+        webkit_script_message_reply_return_value(reply, answer);
+        g_object_unref(answer);
+        return TRUE;
     }
 
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -360,6 +496,7 @@ class GtkPlatform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> make_platform() {
+    run_supervised();  // first, while the process has no threads yet
     return std::make_unique<GtkPlatform>();
 }
 

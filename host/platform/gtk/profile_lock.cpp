@@ -7,18 +7,38 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstring>
-#include <stdexcept>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+
+#include "hand_over.hpp"
 
 namespace rw2 {
 namespace {
 
 constexpr const char* kLockName = "instance.lock";
 constexpr const char* kSocketName = "instance.socket";
-constexpr char kRequest[] = "open-window\n";
+// "open-window <deadline>\n", the deadline in milliseconds of the monotonic clock
+// (hand_over.hpp).
+constexpr std::string_view kRequest = "open-window ";
 constexpr char kAnswer[] = "ok\n";
+constexpr auto kReadTime = std::chrono::seconds(2);
+
+// The deadline of a well-formed request.
+std::optional<std::int64_t> request_deadline(std::string_view request) {
+    if (!request.starts_with(kRequest) || !request.ends_with('\n')) return std::nullopt;
+    request.remove_prefix(kRequest.size());
+    request.remove_suffix(1);
+    std::int64_t deadline = 0;
+    const auto [end, error] =
+        std::from_chars(request.data(), request.data() + request.size(), deadline);
+    if (error != std::errc() || end != request.data() + request.size()) return std::nullopt;
+    return deadline;
+}
 
 // The socket's address: its path, or through /proc when that path is too long for an address.
 bool socket_address(int folder_fd, const std::filesystem::path& folder, sockaddr_un& address) {
@@ -64,19 +84,16 @@ ProfileLock::Claim ProfileLock::claim(const std::filesystem::path& folder, bool 
         folder_fd_ < 0 ? -1 : openat(folder_fd_, kLockName, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock_fd_ < 0) return Claim::Alone;
 
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto give_up = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (take_lock()) {
             listen();
             return Claim::Holder;
         }
         if (!may_hand_over) return Claim::Alone;
-        if (ask_holder(patience)) return Claim::HandedOver;
+        if (ask_holder(give_up)) return Claim::HandedOver;
         // the holder may be between taking the lock and listening, or just ending
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("another start of the program on the profile " +
-                                     folder.string() + " does not answer");
-        }
+        if (std::chrono::steady_clock::now() >= give_up) return Claim::Unanswered;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -85,16 +102,22 @@ bool ProfileLock::take_lock() {
     return flock(lock_fd_, LOCK_EX | LOCK_NB) == 0;
 }
 
-bool ProfileLock::ask_holder(std::chrono::milliseconds patience) const {
+bool ProfileLock::ask_holder(std::chrono::steady_clock::time_point give_up) const {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    const auto deadline = answer_deadline(now, give_up);
+    if (deadline <= now) return false;
     sockaddr_un address;
     if (!socket_address(folder_fd_, folder_, address)) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    set_timeout(fd, SO_RCVTIMEO, patience);
+    set_timeout(fd, SO_RCVTIMEO, duration_cast<milliseconds>(give_up - now));
+    const std::string request =
+        std::string(kRequest) + std::to_string(monotonic_millis(deadline)) + "\n";
     bool answered = false;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(sizeof kRequest - 1)) {
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
         char answer[sizeof kAnswer] = {};
         answered = read(fd, answer, sizeof answer - 1) == sizeof kAnswer - 1 &&
                    std::strcmp(answer, kAnswer) == 0;
@@ -131,10 +154,13 @@ void ProfileLock::serve(std::function<void()> on_start) {
 void ProfileLock::answer_one() {
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
-    set_timeout(fd, SO_RCVTIMEO, std::chrono::seconds(2));
-    char request[sizeof kRequest] = {};
-    if (same_user(fd) && read(fd, request, sizeof request - 1) == sizeof kRequest - 1 &&
-        std::strcmp(request, kRequest) == 0) {
+    set_timeout(fd, SO_RCVTIMEO, kReadTime);
+    char request[64] = {};
+    const ssize_t size = same_user(fd) ? read(fd, request, sizeof request - 1) : -1;
+    const auto deadline =
+        size > 0 ? request_deadline(std::string_view(request, size)) : std::nullopt;
+    // a start that has given up waiting gets no window: it has told its player why
+    if (deadline && monotonic_millis() <= *deadline) {
         on_start_();
         send(fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);  // a vanished asker needs none
     }

@@ -16,6 +16,7 @@ class ProfileLock {
         Holder,      // this process holds the lock and listens for later starts
         HandedOver,  // the holder has opened a window for this start
         Alone,       // no lock to be had (unwritable folder, or told not to hand over)
+        Unanswered,  // another process holds the lock but did not answer in time (stopped, hung)
     };
 
     ProfileLock() = default;
@@ -23,8 +24,9 @@ class ProfileLock {
     ProfileLock& operator=(const ProfileLock&) = delete;
     ~ProfileLock();
 
-    // Throws std::runtime_error when another process holds the lock but does not answer
-    // within `patience`.
+    // Gives up after `patience`. The request tells the holder how long this start waits for
+    // it, so a holder that only answers later (it was stopped) opens no window for a start
+    // that has already given up.
     Claim claim(const std::filesystem::path& folder, bool may_hand_over,
                 std::chrono::milliseconds patience = std::chrono::seconds(10));
 
@@ -33,7 +35,7 @@ class ProfileLock {
 
    private:
     bool take_lock();
-    bool ask_holder(std::chrono::milliseconds patience) const;
+    bool ask_holder(std::chrono::steady_clock::time_point give_up) const;
     void listen();
     void answer_one();
 

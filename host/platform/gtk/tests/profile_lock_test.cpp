@@ -52,6 +52,26 @@ TEST_F(ProfileLockTest, TheFirstHoldsTheProfileAndOpensAWindowForEachLaterStart)
     }
 }
 
+TEST_F(ProfileLockTest, AHolderThatDoesNotAnswerInTimeOpensNoWindowForTheStartThatGaveUp) {
+    ProfileLock first;
+    ASSERT_EQ(first.claim(folder, true), Claim::Holder);
+    int windows_opened = 0;
+    first.serve([&] { ++windows_opened; });
+
+    // the holder's main loop does not run while the later start waits: it is stopped
+    ProfileLock given_up;
+    EXPECT_EQ(given_up.claim(folder, true, std::chrono::milliseconds(600)), Claim::Unanswered);
+
+    // resumed, it finds the request that waited in its queue and drops it
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_EQ(windows_opened, 0);
+    // and still answers the next start
+    ProfileLock next;
+    EXPECT_EQ(claim_while_serving(next, folder, true), Claim::HandedOver);
+    EXPECT_EQ(windows_opened, 1);
+}
+
 TEST_F(ProfileLockTest, AStartThatMayNotHandOverRunsAloneAndOpensNothingThere) {
     ProfileLock first;
     ASSERT_EQ(first.claim(folder, true), Claim::Holder);
@@ -90,13 +110,6 @@ TEST_F(ProfileLockTest, AFolderTooDeepForASocketPathStillWorks) {
     ProfileLock later;
     EXPECT_EQ(claim_while_serving(later, deep, true), Claim::HandedOver);
     EXPECT_EQ(windows_opened, 1);
-}
-
-TEST_F(ProfileLockTest, AHolderThatDoesNotAnswerIsReportedNotWaitedForForever) {
-    ProfileLock first;
-    ASSERT_EQ(first.claim(folder, true), Claim::Holder);  // never serves
-    ProfileLock later;
-    EXPECT_THROW(later.claim(folder, true, std::chrono::milliseconds(300)), std::runtime_error);
 }
 
 TEST_F(ProfileLockTest, NoLockWhereNoFileCanBeMade) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+namespace rw2 {
+
+// When a game process that ended is started again. WebKitGTK aborts the whole program
+// (SIGTRAP) when one of its helper processes ends before it has reported its process id, which
+// no code of the program can catch; the crash signals are restarted, a few times a minute at
+// most so that a program that cannot start does not loop.
+class RestartPolicy {
+   public:
+    static constexpr int kMaxRestarts = 5;
+    static constexpr std::chrono::seconds kWindow{60};
+
+    // `signal` is the signal that ended the game, 0 when it exited by itself.
+    bool restart_after(int signal, std::chrono::steady_clock::time_point now);
+
+   private:
+    std::deque<std::chrono::steady_clock::time_point> restarts_;
+};
+
+// Runs the rest of the program in a child process and returns there; this process stays
+// behind as the child's supervisor, forwards termination signals to it, starts it again when
+// `RestartPolicy` says so and otherwise ends as the child ended. Call before any thread or
+// GLib main context exists.
+void run_supervised();
+
+}  // namespace rw2
