@@ -79,8 +79,11 @@ TEST_F(ProfileFolder, ACopyForReadingHoldsWhatIsStoredUnderTheSameNameAndGoesAga
     const auto copy = copy_profile_for_reading(profile, scratch);
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(copy->filename(), profile.filename());  // the web view's cache folder follows it
-    std::ifstream stored(*copy / "localstorage" / "origin.sqlite3");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "records");
+    {
+        // closed before the copy goes: Windows cannot remove a file that is still open
+        std::ifstream stored(*copy / "localstorage" / "origin.sqlite3");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "records");
+    }
     remove_profile_copy(*copy);
     EXPECT_TRUE(fs::is_empty(scratch));
 

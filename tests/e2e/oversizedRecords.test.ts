@@ -29,6 +29,8 @@ describe('oversized records in the real window', () => {
     await waitForText(session, '.prompt', (prompt) => prompt !== '');
     await press(session, '🏁 Spiel beenden (Highscore speichern)');
     await waitForRoute(session, 'highscore');
+    // the list is read from the storage after the screen shows
+    await waitForText(session, '.row .name', (name) => name !== '');
     expect(await texts(session, '.row .name')).toEqual([SHOWN]);
     expect(await session.execute<number>("return localStorage.getItem('rw2_settings').length;")).toBe(NAME_CHARS + 11);
     await press(session, 'Go back');
