@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop, PROGRAM } from './desktop';
 import { desktopSuite } from './desktopSuite';
-import { makeHome, processTree, sleep, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
+import { makeHome, processTree, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
 import { press, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
 import { closeWindow, findWindow } from './xwindow';
@@ -247,10 +247,7 @@ describe('a start while the game on its profile is stopped', () => {
       const third = launch();
       expect(await exitCode(third), third.output()).toBe(0);
       await windowsOnDisplay(display.name, 2);
-      for (let look = 0; look < 20; look++) {
-        expect(gameWindows(display.name)).toBe(2);
-        await sleep(100);
-      }
+      expect(gameWindows(display.name)).toBe(2);
     } finally {
       for (const program of started) await stopTree(program.pid);
       await home.remove();

@@ -108,3 +108,21 @@ export async function framesDrawn(session: WebDriverSession, count = 2): Promise
 export async function steerDrawsToFirst(session: WebDriverSession): Promise<void> {
   await session.execute('Math.random = () => 0;');
 }
+
+/** Opens the settings screen if it is not shown, puts `name` into the name field and presses save. */
+export async function submitName(session: WebDriverSession, name: string): Promise<void> {
+  if ((await shownScreen(session))?.route !== 'settings') {
+    await press(session, '⚙️ Einstellungen');
+    await waitForRoute(session, 'settings');
+  }
+  const [field] = await session.findElements('.settings input');
+  await session.execute("arguments[0].value = '';", field);
+  await session.typeInto(field!, name);
+  await press(session, '💾 Speichern');
+}
+
+/** The name in the stored settings record, if any. */
+export async function storedName(session: WebDriverSession): Promise<string | undefined> {
+  const text = await session.execute<string | null>("return localStorage.getItem('rw2_settings');");
+  return text === null ? undefined : (JSON.parse(text) as { name?: string }).name;
+}

@@ -8,21 +8,14 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop } from './desktop';
 import { waitFor } from '../support/processes';
-import { press, shownScreen, texts, waitForRoute, waitForText } from './screens';
+import { press, storedName, submitName, texts, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
 
 const NOTICE = 'Spielstände werden nicht gespeichert';
 
 /** Saves the name on the settings screen and returns the title of the message that follows. */
 async function saveName(session: WebDriverSession, name: string): Promise<string> {
-  if ((await shownScreen(session))?.route !== 'settings') {
-    await press(session, '⚙️ Einstellungen');
-    await waitForRoute(session, 'settings');
-  }
-  const [field] = await session.findElements('.settings input');
-  await session.execute("arguments[0].value = '';", field);
-  await session.typeInto(field!, name);
-  await press(session, '💾 Speichern');
+  await submitName(session, name);
   const title = await dialogTitle(session);
   await press(session, 'OK');
   return title;
@@ -34,11 +27,6 @@ async function dialogTitle(session: WebDriverSession): Promise<string> {
     const title = await session.execute<string | null>("return document.querySelector('[role=dialog] .title')?.textContent ?? null");
     return title ?? undefined;
   });
-}
-
-async function storedName(session: WebDriverSession): Promise<string | undefined> {
-  const text = await session.execute<string | null>("return localStorage.getItem('rw2_settings');");
-  return text === null ? undefined : (JSON.parse(text) as { name?: string }).name;
 }
 
 /** Writes until the file system refuses: the disk is full then. */

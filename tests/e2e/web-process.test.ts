@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest';
 import { killEachNew, named, processTree, start, stopTree, waitFor } from '../support/processes';
 import { PROGRAM, type RunningGame } from './desktop';
 import { desktopSuite } from './desktopSuite';
-import { press, waitForRoute, waitForText } from './screens';
+import { storedName, submitName, waitForText } from './screens';
 import { closeWindow, meanColour } from './xwindow';
 import type { WebDriverSession } from './webdriver';
 
@@ -17,18 +17,8 @@ function helpers(game: RunningGame, name: string): number[] {
 }
 
 async function saveName(session: WebDriverSession, name: string): Promise<void> {
-  await press(session, '⚙️ Einstellungen');
-  await waitForRoute(session, 'settings');
-  const [field] = await session.findElements('.settings input');
-  await session.execute("arguments[0].value = '';", field);
-  await session.typeInto(field!, name);
-  await press(session, '💾 Speichern');
+  await submitName(session, name);
   await waitForText(session, '[role=dialog] .title', (t) => t === 'Gespeichert');
-}
-
-async function storedName(session: WebDriverSession): Promise<string | undefined> {
-  const text = await session.execute<string | null>("return localStorage.getItem('rw2_settings');");
-  return text === null ? undefined : (JSON.parse(text) as { name?: string }).name;
 }
 
 const TITLE = 'Rabenwort 2 – Nebelfjord';

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace rw2 {
@@ -47,19 +48,30 @@ class Supervised {
         const int fd = mkstemp(pattern);
         close(fd);
         log_ = pattern;
+        if (pipe(started_) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
         if (pid_ == 0) {
+            close(started_[0]);
             run_supervised();
             const int out = open(log_.c_str(), O_WRONLY | O_APPEND);
             (void)write(out, "s", 1);
             close(out);
+            (void)write(started_[1], "s", 1);
             game(starts());
             _exit(0);
         }
+        close(started_[1]);
     }
     ~Supervised() {
         if (pid_ > 0) kill(pid_, SIGKILL);
+        close(started_[0]);
         std::filesystem::remove(log_);
+    }
+
+    /** Blocks until the game has started once. */
+    void wait_for_start() {
+        char byte = 0;
+        ASSERT_EQ(read(started_[0], &byte, 1), 1);
     }
 
     pid_t pid() const { return pid_; }
@@ -73,6 +85,7 @@ class Supervised {
 
    private:
     std::string log_;
+    int started_[2] = {-1, -1};
     pid_t pid_ = -1;
 };
 
@@ -99,7 +112,7 @@ TEST(Supervisor, PassesTerminationOnToTheGameAndEndsLikeIt) {
     Supervised supervised([](int) {
         for (;;) pause();
     });
-    while (supervised.starts() == 0) usleep(1000);  // the game runs
+    supervised.wait_for_start();
     kill(supervised.pid(), SIGTERM);
     const int status = supervised.status();
     ASSERT_TRUE(WIFSIGNALED(status));
