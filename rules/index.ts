@@ -21,7 +21,16 @@ export {
   type PairMemory,
   type RoundRating,
 } from './progress';
-export { MOST_MISSED_COUNT, progressOverview, type CategoryProgress, type MissedPair, type ProgressOverview } from './progressOverview';
+export {
+  EMPTY_OVERVIEW,
+  isEmptyOverview,
+  MOST_MISSED_COUNT,
+  progressOverview,
+  type CategoryProgress,
+  type DirectionProgress,
+  type MissedPair,
+  type ProgressOverview,
+} from './progressOverview';
 export {
   createGame,
   endGame,

@@ -50,37 +50,75 @@ describe('rating of a finished round', () => {
 });
 
 describe('schedule', () => {
-  it('brings a pair lost today back today, and is due at once for a new try within minutes', () => {
-    const [memory] = played([[BUTTERFLY, 'again']]);
-    const due = new Date(memory!.due);
-    expect(due.getTime()).toBeGreaterThan(MORNING.getTime());
-    expect(due.getTime() - MORNING.getTime()).toBeLessThan(HOUR);
-    expect(due.getDate()).toBe(MORNING.getDate());
-    expect(memory!.misses).toBe(1);
+  const after = (memory: PairMemory, from: Date) => (memory.due - from.getTime()) / DAY;
+
+  it.each([
+    ['again', 0],
+    ['hard', 2],
+    ['good', 3],
+    ['easy', 16],
+  ] as const)('a pair first played and rated %s is due after %i days', (rating, days) => {
+    expect(after(played([[COW, rating]])[0]!, MORNING)).toBe(days);
   });
 
-  it('moves a pair won without a mistake out by days, and further with each success', () => {
+  it.each([
+    ['hard', 2],
+    ['good', 3],
+    ['easy', 4],
+  ] as const)('a lost pair won at once (%s) comes back after %i days', (rating, days) => {
+    const lost = played([[BUTTERFLY, 'again']]);
+    const soon = new Date(MORNING.getTime() + 60_000);
+    expect(after(afterRound(lost, BUTTERFLY, 'DE→EN', rating, soon)[0]!, soon)).toBe(days);
+  });
+
+  it('keeps a lost pair due from the second its round ended until it is won, then moves it out', () => {
+    const lostAt = new Date(MORNING.getTime() + 600); // part of a second: due all the same
+    let memories = afterRound([], BUTTERFLY, 'DE→EN', 'again', lostAt);
+    expect(duePairs(memories, 'DE→EN', lostAt, builtInOnly)).toHaveLength(1);
+    const weekLater = new Date(MORNING.getTime() + 7 * DAY);
+    expect(duePairs(memories, 'DE→EN', weekLater, builtInOnly)).toHaveLength(1);
+    memories = afterRound(memories, BUTTERFLY, 'DE→EN', 'again', weekLater);
+    expect(memories[0]!.misses).toBe(2);
+    memories = afterRound(memories, BUTTERFLY, 'DE→EN', 'good', weekLater);
+    expect(duePairs(memories, 'DE→EN', new Date(weekLater.getTime() + DAY), builtInOnly)).toEqual([]);
+  });
+
+  it.each([
+    ['good', [3, 11, 35, 101]],
+    ['easy', [16, 150, 1252]],
+  ] as const)('moves a pair won %s each time it is due out further with each success: %o days', (rating, days) => {
     let memories: PairMemory[] = [];
     let now = MORNING;
     const intervals: number[] = [];
-    for (let i = 0; i < 3; i++) {
-      memories = afterRound(memories, HOT, 'DE→EN', 'easy', now);
-      const due = memories[0]!.due;
-      intervals.push(due - now.getTime());
-      now = new Date(due);
+    for (const _ of days) {
+      memories = afterRound(memories, HOT, 'DE→EN', rating, now);
+      intervals.push(after(memories[0]!, now));
+      now = new Date(memories[0]!.due);
     }
-    expect(intervals[0]).toBeGreaterThanOrEqual(DAY);
-    expect(intervals[1]).toBeGreaterThan(intervals[0]!);
-    expect(intervals[2]).toBeGreaterThan(intervals[1]!);
+    expect(intervals).toEqual(days);
     expect(memories).toHaveLength(1);
     expect(isLearned(memories[0]!)).toBe(true);
   });
 
-  it('keeps a pair closer after a hard win than after an easy one', () => {
-    const hard = played([[COW, 'hard']])[0]!;
-    const easy = played([[COW, 'easy']])[0]!;
-    expect(hard.due).toBeLessThan(easy.due);
-    expect(hard.misses).toBe(0);
+  it('moves a memory kept by the earlier minute steps (learning, due a minute later) out by days when won', () => {
+    const learning: PairMemory = {
+      ...BUTTERFLY,
+      direction: 'DE→EN',
+      due: MORNING.getTime() + 60_000,
+      stability: 0.4072,
+      difficulty: 7.2102,
+      elapsedDays: 0,
+      scheduledDays: 0,
+      reps: 1,
+      lapses: 0,
+      state: 1,
+      lastReview: MORNING.getTime(),
+      misses: 1,
+    };
+    const later = new Date(MORNING.getTime() + 2 * 60_000);
+    const [won] = afterRound([learning], BUTTERFLY, 'DE→EN', 'good', later);
+    expect(after(won!, later)).toBeGreaterThanOrEqual(1);
+    expect(won).toMatchObject({ reps: 2, misses: 1 });
   });
 
   it('remembers each direction of a pair on its own', () => {
@@ -120,11 +158,11 @@ describe('due order', () => {
     expect(duePairs(memories, 'EN→DE', noon, builtInOnly)).toEqual([]);
   });
 
-  it('has nothing due right after a lost round and tells when the next pair is', () => {
-    const justLost = played([[HOT, 'again']]);
-    expect(duePairs(justLost, 'DE→EN', MORNING, builtInOnly)).toEqual([]);
-    expect(nextDue(justLost, 'DE→EN', builtInOnly)).toEqual(new Date(justLost[0]!.due));
-    expect(nextDue(memories, 'DE→EN', builtInOnly)).toEqual(new Date(memories[0]!.due));
+  it('tells when the next pair of a direction is due, and that none is when none was played in it', () => {
+    const won = played([[HOT, 'good']]);
+    expect(duePairs(won, 'DE→EN', MORNING, builtInOnly)).toEqual([]);
+    expect(nextDue(won, 'DE→EN', builtInOnly)).toEqual(new Date(MORNING.getTime() + 3 * DAY));
+    expect(nextDue(memories, 'DE→EN', builtInOnly)).toEqual(MORNING);
     expect(nextDue(memories, 'EN→DE', builtInOnly)).toBeNull();
   });
 
@@ -141,7 +179,7 @@ describe('due order', () => {
 });
 
 describe('overview', () => {
-  it('counts pairs per category once whatever the direction, learned, due and missed', () => {
+  it('counts each direction apart, per category: met, learned and due there; misses of both directions together', () => {
     let memories = played([
       [BUTTERFLY, 'again'],
       [BUTTERFLY, 'again'],
@@ -149,6 +187,7 @@ describe('overview', () => {
       [COW, 'again'],
     ]);
     memories = afterRound(memories, COW, 'EN→DE', 'again', MORNING);
+    memories = afterRound(memories, BUTTERFLY, 'EN→DE', 'good', MORNING);
     // four easy wins in a row make "heiß" learned
     let now = MORNING;
     for (let i = 0; i < 4; i++) {
@@ -156,10 +195,16 @@ describe('overview', () => {
       now = new Date(memories.at(-1)!.due);
     }
     const overview = progressOverview(memories, [], new Date(MORNING.getTime() + HOUR));
-    expect(overview.total).toEqual({ met: 3, learned: 1, due: 2 });
-    expect(overview.categories).toEqual([
-      { name: 'Tiere', met: 2, learned: 0, due: 2 },
-      { name: 'Wetter', met: 1, learned: 1, due: 0 },
+    expect(overview.directions).toEqual([
+      {
+        direction: 'DE→EN',
+        total: { met: 3, learned: 1, due: 2 },
+        categories: [
+          { name: 'Tiere', met: 2, learned: 0, due: 2 },
+          { name: 'Wetter', met: 1, learned: 1, due: 0 },
+        ],
+      },
+      { direction: 'EN→DE', total: { met: 2, learned: 0, due: 1 }, categories: [{ name: 'Tiere', met: 2, learned: 0, due: 1 }] },
     ]);
     expect(overview.mostMissed).toEqual([
       { ...BUTTERFLY, misses: 3 },

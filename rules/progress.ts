@@ -57,6 +57,8 @@ const GRADES: Record<RoundRating, Grade> = {
 };
 
 // Without fuzz, so the same rounds give the same schedule; made at the first round, not at start.
+// Without the scheduler's short-term steps: a won pair comes back after whole days (never in
+// minutes), and a lost one is due at once (see afterRound).
 let scheduler: ReturnType<typeof fsrs> | undefined;
 
 export function sameMemory(memory: PairMemory, origin: PairOrigin, direction: string): boolean {
@@ -80,8 +82,10 @@ function cardOf(memory: PairMemory | undefined, now: Date): Card {
 
 /**
  * The memories after a finished round of `origin` in `direction`: its memory rescheduled by
- * the rating (created when new) and moved to the end, the most recent last. Past the limit
- * the memories played longest ago are dropped.
+ * the rating (created when new) and moved to the end, the most recent last. A lost pair is
+ * due at once, so that "Wiederholen" offers it as soon as its round ends, and stays due until
+ * it is won; a won one comes back after days (first after 2 for "hard", 3 for "good", 16 for
+ * "easy"), later with every success. Past the limit the memories played longest ago are dropped.
  */
 export function afterRound(
   memories: readonly PairMemory[],
@@ -91,18 +95,19 @@ export function afterRound(
   now: Date,
 ): PairMemory[] {
   const earlier = memories.find((memory) => sameMemory(memory, origin, direction));
-  scheduler ??= fsrs({ enable_fuzz: false });
+  scheduler ??= fsrs({ enable_fuzz: false, enable_short_term: false });
   const { card } = scheduler.next(cardOf(earlier, now), now, GRADES[rating]);
   const updated: PairMemory = {
     source: origin.source,
     de: origin.de,
     en: origin.en,
     direction,
-    due: toSecond(card.due.getTime()),
+    // a lost pair is due from the second its round ended, not a moment later
+    due: rating === 'again' ? Math.floor(now.getTime() / 1000) * 1000 : toSecond(card.due.getTime()),
     stability: toFourPlaces(card.stability),
     difficulty: toFourPlaces(card.difficulty),
     elapsedDays: card.elapsed_days,
-    scheduledDays: card.scheduled_days,
+    scheduledDays: rating === 'again' ? 0 : card.scheduled_days,
     reps: card.reps,
     lapses: card.lapses,
     state: card.state,

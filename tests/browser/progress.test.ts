@@ -59,7 +59,7 @@ async function next(page: Page) {
 }
 
 describe('📚 Wiederholen', () => {
-  it('brings back the words lost, the most overdue first, once due, and files the game under "Wiederholen"', async () => {
+  it('offers the words lost as soon as their rounds end, the longest due first, and files the game under "Wiederholen"', async () => {
     const page = await openGame();
     expect(await prompt(page)).toBe('das Buch');
     await finishRound(page, 'lose');
@@ -69,7 +69,7 @@ describe('📚 Wiederholen', () => {
     await choose(page, 'Tiere');
     await expect.poll(() => prompt(page)).toBe('die Katze');
 
-    await page.clock.fastForward(2 * 60_000);
+    // right after the rounds, no waiting
     await choose(page, '📚 Wiederholen');
     await expect.poll(() => prompt(page)).toBe('das Buch');
     expect(await highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
@@ -84,43 +84,84 @@ describe('📚 Wiederholen', () => {
     await page.context().close();
   });
 
-  it('with nothing due says so, keeps the category in play and the round playable', async () => {
+  it('says what is due in the direction played, brings a won word back after days, and never blocks the round', async () => {
     const page = await openGame();
     await choose(page, '📚 Wiederholen');
     await expect
       .poll(() => text(page, `${GAME} .reviewNotice`))
-      .toBe('Zum Wiederholen gibt es noch nichts: Wörter kommen hierher, sobald du sie in einer Kategorie gespielt hast. Wähl solange eine andere Kategorie.');
+      .toBe('Zum Wiederholen gibt es noch nichts: Wörter kommen hierher, sobald du sie in einer Kategorie gespielt hast. Wähl bis dahin eine andere Kategorie.');
     expect(await highlighted(page)).toEqual(['DE→EN', 'Alle', '6']);
     await finishRound(page, 'lose');
 
-    // lost a moment ago: due a minute later, told in local time
+    // lost in DE→EN: the other direction has nothing yet, and says where the word is
     await next(page);
+    await choose(page, 'EN→DE');
+    await expect.poll(() => prompt(page)).toBe('book');
     await choose(page, '📚 Wiederholen');
     await expect
       .poll(() => text(page, `${GAME} .reviewNotice`))
-      .toMatch(/^Gerade ist kein Wort zum Wiederholen fällig\. Das nächste ist heute um 15:0\d Uhr dran\. Wähl solange eine andere Kategorie\.$/);
-    await typeLetters(page, 'b');
-    expect(await text(page, `${GAME} .answer`)).toBe('B _ _ _');
+      .toBe(
+        'In Richtung EN→DE gibt es noch nichts zum Wiederholen: Wörter kommen hierher, sobald du sie in dieser Richtung gespielt hast. ' +
+          'Wähl bis dahin eine andere Kategorie. In Richtung DE→EN ist 1 Wort fällig.',
+      );
+    await typeLetters(page, 'd');
+    expect(await text(page, `${GAME} .answer`)).toMatch(/^D _ _ /);
+
+    await choose(page, 'DE→EN');
+    await expect.poll(() => prompt(page)).toBe('das Buch');
+    await choose(page, '📚 Wiederholen');
+    await expect.poll(() => highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
+    await finishRound(page, 'win', 'bok');
+    await next(page);
+    await expect
+      .poll(() => text(page, `${GAME} .reviewNotice`))
+      .toMatch(/^Gerade ist in Richtung DE→EN kein Wort zum Wiederholen fällig\. Das nächste ist am 08\.05\.2026 um 15:0\d Uhr dran\. Bis dahin spielst du „Alle“\.$/);
+    expect(await highlighted(page)).toEqual(['DE→EN', 'Alle', '6']);
+
+    await page.clock.fastForward(4 * 24 * 3_600_000);
+    await choose(page, '📚 Wiederholen');
+    await expect.poll(() => prompt(page)).toBe('das Buch');
+    expect(await page.locator(`${GAME} .reviewNotice`).count()).toBe(0);
+    await page.context().close();
+  });
+
+  it('after a restart, plays on in the category chosen before "Wiederholen" once nothing is due', async () => {
+    const page = await openGame();
     await choose(page, 'Tiere');
     await expect.poll(() => prompt(page)).toBe('die Katze');
-    expect(await page.locator(`${GAME} .reviewNotice`).count()).toBe(0);
+    await finishRound(page, 'lose');
+    await choose(page, '📚 Wiederholen');
+    await expect.poll(() => highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
+
+    await page.goto(`${suite.server.url}/game`);
+    await expect.poll(() => prompt(page)).toBe('die Katze');
+    expect(await highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
+    await finishRound(page, 'win', 'cat');
+    await next(page);
+    expect(await highlighted(page)).toEqual(['DE→EN', 'Tiere', '6']);
+    expect(await text(page, `${GAME} .reviewNotice`)).toContain('Bis dahin spielst du „Tiere“.');
     await page.context().close();
   });
 });
 
 describe('📈 Lernstand', () => {
   const CSV =
-    '\uFEFFKategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n' +
-    'Gesamt;3;0;1\r\n' +
-    'Schule;1;0;0\r\n' +
-    'Tiere;1;0;0\r\n' +
-    'Wetter;1;0;1\r\n' +
+    '\uFEFFRichtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n' +
+    'DE→EN;Gesamt;3;0;1\r\n' +
+    'DE→EN;Schule;1;0;0\r\n' +
+    'DE→EN;Tiere;1;0;0\r\n' +
+    'DE→EN;Wetter;1;0;1\r\n' +
+    'EN→DE;Gesamt;1;0;1\r\n' +
+    'EN→DE;Wetter;1;0;1\r\n' +
     '\r\n' +
     'Deutsch;Englisch;Kategorie;Verpasst\r\n' +
-    'das Buch;book;Schule;1\r\n' +
-    'wolkig;cloudy;Wetter;1\r\n';
+    'wolkig;cloudy;Wetter;2\r\n' +
+    'das Buch;book;Schule;1\r\n';
 
-  it('counts a scripted series of rounds, exports them as CSV and resets after a question', async () => {
+  const cells = (page: Page, selector: string) =>
+    page.locator(selector).evaluateAll((els) => els.map((el) => [...el.children].map((cell) => (cell as HTMLElement).innerText)));
+
+  it('counts a scripted series of rounds in each direction apart, exports them as CSV and resets after a question', async () => {
     const page = await openGame();
     await finishRound(page, 'lose'); // book: missed
     await next(page);
@@ -130,46 +171,52 @@ describe('📈 Lernstand', () => {
     await finishRound(page, 'win', 'cat');
     await choose(page, 'Wetter');
     await expect.poll(() => prompt(page)).toBe('wolkig');
-    await finishRound(page, 'lose'); // cloudy: missed, due again in a minute
-    await expect.poll(() => stored(page, 'rw2_progress').then((t) => JSON.parse(t ?? '{}').pairs?.length)).toBe(3);
+    await finishRound(page, 'lose'); // cloudy: missed, due at once
+    await choose(page, 'EN→DE');
+    await expect.poll(() => prompt(page)).toBe('cloudy');
+    await finishRound(page, 'lose'); // and missed the other way
+    await expect.poll(() => stored(page, 'rw2_progress').then((t) => JSON.parse(t ?? '{}').pairs?.length)).toBe(4);
 
-    await page.clock.fastForward(2 * 60_000);
     await page.goto(`${suite.server.url}/`);
     await page.getByRole('button', { name: '📈 Lernstand' }).click();
-    await page.locator(`${PROGRESS} .total`).waitFor();
-    expect(await text(page, `${PROGRESS} .total`)).toBe('Gesamt: 3 Paare gesehen · 0 gelernt · 1 jetzt fällig');
-    const rows = await page.locator(`${PROGRESS} .countsCard .row`).evaluateAll((els) =>
-      els.map((el) => [...el.children].map((cell) => (cell as HTMLElement).innerText)),
-    );
-    expect(rows).toEqual([
+    await page.locator(`${PROGRESS} .total`).first().waitFor();
+    expect(await page.locator(`${PROGRESS} .direction`).allInnerTexts()).toEqual(['Richtung DE→EN', 'Richtung EN→DE']);
+    expect(await page.locator(`${PROGRESS} .total`).allInnerTexts()).toEqual([
+      '3 Paare gesehen · 0 gelernt · 1 jetzt fällig',
+      '1 Paar gesehen · 0 gelernt · 1 jetzt fällig',
+    ]);
+    expect(await cells(page, `${PROGRESS} [data-direction="DE→EN"] .row`)).toEqual([
       ['Schule', '1', '0', '0'],
       ['Tiere', '1', '0', '0'],
       ['Wetter', '1', '0', '1'],
     ]);
-    const missed = await page.locator(`${PROGRESS} .missedCard .row`).evaluateAll((els) =>
-      els.map((el) => [...el.children].map((cell) => (cell as HTMLElement).innerText)),
-    );
-    expect(missed).toEqual([
+    expect(await cells(page, `${PROGRESS} [data-direction="EN→DE"] .row`)).toEqual([['Wetter', '1', '0', '1']]);
+    expect(await cells(page, `${PROGRESS} .missedCard .row`)).toEqual([
+      ['wolkig – cloudy', 'Wetter', '2×'],
       ['das Buch – book', 'Schule', '1×'],
-      ['wolkig – cloudy', 'Wetter', '1×'],
     ]);
     await screenshot(page, 'progress-screen');
 
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Lernstand exportieren' }).click()]);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '📤 Lernstand exportieren' }).click()]);
     expect(download.suggestedFilename()).toBe('Lernstand.csv');
     const bytes = readFileSync(await download.path());
     expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     expect(bytes.toString('utf8')).toBe(CSV);
+    // the page cannot see the save dialog's answer, and says so
+    await expect.poll(() => text(page, '[role="dialog"] .title')).toBe('Lernstand exportiert');
+    expect(await text(page, '[role="dialog"]')).toContain('hast du abgebrochen, wurde nichts gespeichert');
+    await page.locator('[role="dialog"] .rune-button', { hasText: 'OK' }).click();
+    await page.locator('[role="dialog"]').waitFor({ state: 'detached' });
 
-    await page.getByRole('button', { name: 'Lernstand zurücksetzen' }).click();
+    await page.getByRole('button', { name: '🗑️ Lernstand zurücksetzen' }).click();
     await page.locator('[role="dialog"]').waitFor();
     expect(await text(page, '[role="dialog"] .title')).toBe('Lernstand zurücksetzen?');
     await page.locator('[role="dialog"] .rune-button', { hasText: 'Abbrechen' }).click();
     await page.locator('[role="dialog"]').waitFor({ state: 'detached' });
     expect(await stored(page, 'rw2_progress')).not.toBeNull();
 
-    await page.getByRole('button', { name: 'Lernstand zurücksetzen' }).click();
-    await page.locator('[role="dialog"] .rune-button', { hasText: /^Zurücksetzen$/ }).click();
+    await page.getByRole('button', { name: '🗑️ Lernstand zurücksetzen' }).click();
+    await page.locator('[role="dialog"] .rune-button', { hasText: '🗑️ Zurücksetzen' }).click();
     await expect.poll(() => text(page, '[role="dialog"] .title')).toBe('Zurückgesetzt');
     expect(await stored(page, 'rw2_progress')).toBeNull();
     expect(await text(page, `${PROGRESS} .empty`)).toBe('Noch keine Runde gespielt. Was du spielst, erscheint hier.');

@@ -302,46 +302,66 @@ describe('Wiederholen', () => {
     return { ...setup, advance: (ms: number) => (time += ms) };
   }
 
-  it('brings back the lost pair once it is due, then goes back to the category played before', async () => {
-    const { game, store, advance } = clockedGame();
+  it('offers a lost pair as soon as its round ends, then goes back to the category played before', async () => {
+    const { game, store } = clockedGame();
     await game.open();
     type(game, 'qwertz'); // "book" lost
-    await settle();
-    expect(JSON.parse(store.values.get('rw2_progress')!).pairs[0].slice(0, 4)).toEqual(['Schule', 'das Buch', 'book', 0]);
-
-    await game.choose({ category: 'Wiederholen' }); // due only in a minute: not taken
-    expect(game.state.settings.category).toBe('Alle');
-    expect(game.reviewNotice).toBe('Gerade ist kein Wort zum Wiederholen fällig. Das nächste ist heute um 15:01 Uhr dran. Wähl solange eine andere Kategorie.');
-    expect(game.state.round.outcome).toBe('lose');
-
-    advance(2 * 60_000);
     setRandomSource(() => 0.9999); // a random draw would now take the last entry of "Alle"
-    await game.choose({ category: 'Wiederholen' });
+    await game.choose({ category: 'Wiederholen' }); // at once, before the store has answered
     expect(game.reviewNotice).toBeNull();
     expect(game.state.round).toMatchObject({ prompt: 'das Buch', answer: 'book', outcome: null });
-    expect(JSON.parse(store.values.get('rw2_settings')!).category).toBe('Wiederholen');
+    expect(JSON.parse(store.values.get('rw2_settings')!)).toMatchObject({ category: 'Wiederholen', categoryBeforeReview: 'Alle' });
+    expect(JSON.parse(store.values.get('rw2_progress')!).pairs[0].slice(0, 4)).toEqual(['Schule', 'das Buch', 'book', 0]);
 
     type(game, 'bok');
-    await settle();
     game.handleKey('Enter'); // nothing due any more
     expect(game.state.settings.category).toBe('Alle');
     expect(game.state.round.answer).toBe('coat');
-    // won without a mistake: the pair moves out by days
-    expect(game.reviewNotice).toBe('Gerade ist kein Wort zum Wiederholen fällig. Das nächste ist am 06.05.2026 um 15:02 Uhr dran. Solange spielst du „Alle“.');
+    // lost, then won at once without a mistake: back in four days
+    expect(game.reviewNotice).toBe(
+      'Gerade ist in Richtung DE→EN kein Wort zum Wiederholen fällig. Das nächste ist am 08.05.2026 um 15:00 Uhr dran. Bis dahin spielst du „Alle“.',
+    );
   });
 
-  it('takes another direction while reviewing, and plays on in the category before when none is due there', async () => {
-    const { game, advance } = clockedGame();
+  it('tells in each direction what is due there, and never that nothing was played when the other direction was', async () => {
+    const { game } = clockedGame();
     await game.open();
-    type(game, 'qwertz');
-    await settle();
-    advance(2 * 60_000);
+    type(game, 'qwertz'); // "book" lost, DE→EN
+    await game.choose({ direction: 'EN→DE' });
+    await game.choose({ category: 'Wiederholen' });
+    expect(game.state.settings.category).toBe('Alle');
+    expect(game.reviewNotice).toBe(
+      'In Richtung EN→DE gibt es noch nichts zum Wiederholen: Wörter kommen hierher, sobald du sie in dieser Richtung gespielt hast. ' +
+        'Wähl bis dahin eine andere Kategorie. In Richtung DE→EN ist 1 Wort fällig.',
+    );
+
+    await game.choose({ direction: 'DE→EN' });
     await game.choose({ category: 'Wiederholen' });
     expect(game.state.round.answer).toBe('book');
-    await game.choose({ direction: 'EN→DE' });
+    await game.choose({ direction: 'EN→DE' }); // nothing due there: play goes on in the category before
     expect(game.state.settings).toMatchObject({ direction: 'EN→DE', category: 'Alle' });
     expect(game.state.round.answer).toBe('das Buch');
-    expect(game.reviewNotice).toContain('Solange spielst du „Alle“.');
+    expect(game.reviewNotice).toMatch(/^In Richtung EN→DE gibt es noch nichts .* Bis dahin spielst du „Alle“\. In Richtung DE→EN ist 1 Wort fällig\.$/);
+  });
+
+  it('after a restart on "Wiederholen", goes back to the category played before it once nothing is due', async () => {
+    const store = stored({ name: 'Ole', direction: 'DE→EN', category: 'Tiere', maxFails: 6 });
+    const first = clockedGame(store);
+    await first.game.open();
+    expect(first.game.state.round.answer).toBe('cat');
+    type(first.game, 'qwxyzu');
+    await first.game.choose({ category: 'Wiederholen' });
+    await settle();
+    first.game.close();
+
+    const { game } = clockedGame(store);
+    await game.open();
+    expect(game.state.settings.category).toBe('Wiederholen');
+    expect(game.state.round.answer).toBe('cat');
+    type(game, 'cat');
+    game.handleKey('Enter');
+    expect(game.state.settings.category).toBe('Tiere');
+    expect(game.reviewNotice).toContain('Bis dahin spielst du „Tiere“.');
   });
 
   it('opens on "Wiederholen" with nothing ever played by playing "Alle" and saying why', async () => {
@@ -349,7 +369,9 @@ describe('Wiederholen', () => {
     await game.open();
     expect(game.state.settings.category).toBe('Alle');
     expect(game.state.round.answer).toBe('book');
-    expect(game.reviewNotice).toContain('Zum Wiederholen gibt es noch nichts');
+    expect(game.reviewNotice).toBe(
+      'Zum Wiederholen gibt es noch nichts: Wörter kommen hierher, sobald du sie in einer Kategorie gespielt hast. Bis dahin spielst du „Alle“.',
+    );
   });
 
   it('remembers only finished rounds, with the hint making a win hard', async () => {
@@ -368,8 +390,8 @@ describe('Wiederholen', () => {
     await settle();
     const pairs = JSON.parse(store.values.get('rw2_progress')!).pairs;
     expect(pairs).toHaveLength(1);
-    // a hard first try comes back within minutes, an easy one in days
-    expect(pairs[0][4] - pairs[0][12]).toBeLessThan(3600);
+    // a hard first try comes back after two days (an easy one after 16)
+    expect(pairs[0][4] - pairs[0][12]).toBe(2 * 86_400);
   });
 
   it('tells the player when the progress cannot be stored, and plays on', async () => {

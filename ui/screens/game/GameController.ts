@@ -1,6 +1,7 @@
 // What the game screen does with its game: the opening, the selections, the rounds, the
 // keys and the end of a game. Free of drawing, so every sequence can be run in a test.
 import {
+  afterRound,
   ALL_CATEGORIES_CHOICE,
   ALL_DIRECTIONS,
   createGame,
@@ -30,7 +31,10 @@ import {
 import { finishGame, isStorageFull, loadGameSettings, loadProgress, loadWordLists, recordRound, saveGameSettings } from '../../../storage';
 import { pathOf } from '../../navigation/routes';
 import type { SoundPlayer } from '../../sound/soundPlayer';
-import { nothingDueNotice } from './reviewNotice';
+import { nothingDueNotice, type DirectionDue } from './reviewNotice';
+
+/** The settings member that keeps the category played before "Wiederholen" across restarts. */
+export const CATEGORY_BEFORE_REVIEW = 'categoryBeforeReview';
 
 /** The settings a selector row changes. */
 export type Selection = Partial<Pick<GameSettings, 'direction' | 'category' | 'maxFails'>>;
@@ -108,6 +112,10 @@ export class GameController {
     }
     if (this.closed) return;
     this.state.settings = withOfferedChoices(loaded, this.offeredCategories);
+    const before = loaded[CATEGORY_BEFORE_REVIEW];
+    if (typeof before === 'string' && withOfferedChoices({ ...loaded, category: before }, this.ownCategories).category === before) {
+      this.playedCategory = before;
+    }
     this.env.changed();
     this.env.sounds.prepare();
     this.newRound();
@@ -133,8 +141,10 @@ export class GameController {
     this.reviewNotice = null;
     this.state.settings = settings;
     this.env.changed();
+    // where play goes on when "Wiederholen" runs out, also after a restart
+    const kept = selection.category === REVIEW_CATEGORY ? { [CATEGORY_BEFORE_REVIEW]: this.playedCategory } : {};
     try {
-      await saveGameSettings(selection, (stored) => withOfferedChoices(stored, this.offeredCategories));
+      await saveGameSettings({ ...selection, ...kept }, (stored) => withOfferedChoices(stored, this.offeredCategories));
     } catch {
       return;
     }
@@ -225,8 +235,15 @@ export class GameController {
   }
 
   private nothingDue(direction: string, fellBack: boolean): string {
-    const next = nextDue(this.memories, direction, playablePairs(this.state.ownLists ?? []));
-    return nothingDueNotice(next, this.env.now(), fellBack ? this.playedCategory : null);
+    const playable = playablePairs(this.state.ownLists ?? []);
+    const now = this.env.now();
+    const dueIn = (towards: string): DirectionDue => ({
+      direction: towards,
+      due: duePairs(this.memories, towards, now, playable).length,
+      next: nextDue(this.memories, towards, playable),
+    });
+    const other = ALL_DIRECTIONS.includes(direction as Direction) ? ALL_DIRECTIONS.find((towards) => towards !== direction)! : null;
+    return nothingDueNotice(dueIn(direction), other && dueIn(other), now, fellBack ? this.playedCategory : null);
   }
 
   /** A round that has just ended, won or lost, updates what is remembered of its pair. */
@@ -236,7 +253,10 @@ export class GameController {
     this.recorded = round;
     if (!ALL_DIRECTIONS.includes(settings.direction as Direction)) return;
     const rating = ratingOf(round.outcome, round.fails, failLimit(settings), this.hinted)!;
-    recordRound(round.origin, settings.direction as Direction, rating, this.env.now()).then(
+    const now = this.env.now();
+    // known at once, so "Wiederholen" offers a lost pair as soon as its round ends
+    this.memories = afterRound(this.memories, round.origin, settings.direction as Direction, rating, now);
+    recordRound(round.origin, settings.direction as Direction, rating, now).then(
       (memories) => {
         this.memories = memories;
       },

@@ -15,15 +15,37 @@ export function whenText(at: Date, now: Date): string {
   return `am ${twoDigits(at.getDate())}.${twoDigits(at.getMonth() + 1)}.${at.getFullYear()} um ${time}`;
 }
 
+/** What is remembered of one direction when "Wiederholen" has nothing due in the one played. */
+export interface DirectionDue {
+  direction: string;
+  /** pairs due now */
+  due: number;
+  /** when the next pair falls due (now or earlier when some are due), null when none was played */
+  next: Date | null;
+}
+
+const wordsDue = (count: number) => (count === 1 ? 'ist 1 Wort' : `sind ${count} Wörter`);
+
 /**
- * The notice for "Wiederholen" with nothing due: `next` is when the next pair falls due (null
- * when none was ever played in this direction), `playing` the category played meanwhile, if
- * play went on by itself.
+ * The notice for "Wiederholen" with nothing due in the direction played (`here`): when the
+ * next pair of that direction is due, or that none was played in it yet; what is played
+ * meanwhile (`playing`, when play went on by itself); and what the other direction has.
  */
-export function nothingDueNotice(next: Date | null, now: Date, playing: string | null): string {
-  const first = next
-    ? `Gerade ist kein Wort zum Wiederholen fällig. Das nächste ist ${whenText(next, now)} dran.`
-    : 'Zum Wiederholen gibt es noch nichts: Wörter kommen hierher, sobald du sie in einer Kategorie gespielt hast.';
-  const then = playing ? ` Solange spielst du „${playing}“.` : ' Wähl solange eine andere Kategorie.';
-  return first + then;
+export function nothingDueNotice(here: DirectionDue, other: DirectionDue | null, now: Date, playing: string | null): string {
+  const played = here.next !== null || (other?.next ?? null) !== null;
+  const first =
+    here.next !== null
+      ? `Gerade ist in Richtung ${here.direction} kein Wort zum Wiederholen fällig. Das nächste ist ${whenText(here.next, now)} dran.`
+      : played
+        ? `In Richtung ${here.direction} gibt es noch nichts zum Wiederholen: Wörter kommen hierher, sobald du sie in dieser Richtung gespielt hast.`
+        : 'Zum Wiederholen gibt es noch nichts: Wörter kommen hierher, sobald du sie in einer Kategorie gespielt hast.';
+  const then = playing ? ` Bis dahin spielst du „${playing}“.` : ' Wähl bis dahin eine andere Kategorie.';
+  let there = '';
+  if (other?.next && (other.due > 0 || here.next === null)) {
+    there =
+      other.due > 0
+        ? ` In Richtung ${other.direction} ${wordsDue(other.due)} fällig.`
+        : ` In Richtung ${other.direction} ist das nächste ${whenText(other.next, now)} dran.`;
+  }
+  return first + then + there;
 }

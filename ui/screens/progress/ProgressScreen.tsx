@@ -1,6 +1,6 @@
 import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { progressOverview, type CategoryProgress, type ProgressOverview } from '../../../rules';
+import { EMPTY_OVERVIEW, isEmptyOverview, progressOverview, type CategoryProgress, type DirectionProgress, type ProgressOverview } from '../../../rules';
 import { clearProgress, loadProgress, loadWordLists } from '../../../storage';
 import { MessageBox, type MessageBoxProps } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
@@ -16,8 +16,10 @@ const styles = {
   screen: SCROLLING_SCREEN,
   content: { padding: 12, display: 'flex', flexDirection: 'column', gap: 12 },
   title: { margin: '0 0 8px', color: COLORS.light, fontSize: 20, fontWeight: 900 },
+  direction: { margin: '12px 0 4px', color: COLORS.light, fontSize: 17, fontWeight: 900 },
   total: { color: COLORS.gold, fontSize: 16, fontWeight: 800, marginBottom: 8 },
   empty: { color: COLORS.gold },
+  explain: { margin: 0, color: COLORS.gold, fontSize: 14 },
   row: {
     display: 'flex',
     flexDirection: 'row',
@@ -32,13 +34,20 @@ const styles = {
   misses: { ...cell, color: COLORS.gold },
 } satisfies Record<string, JSX.CSSProperties>;
 
-const EMPTY: ProgressOverview = { total: { met: 0, learned: 0, due: 0 }, categories: [], mostMissed: [] };
 
 const RESET_QUESTION = {
   title: 'Lernstand zurücksetzen?',
   text: 'Alles, was das Spiel über gelernte und verpasste Wörter weiß, wird gelöscht. Name, Einstellungen, Highscores und Wortlisten bleiben.',
 };
 const RESET_DONE = { title: 'Zurückgesetzt', text: 'Der Lernstand ist gelöscht.' };
+// The page hands the file over and cannot see what the desktop's save dialog did with it.
+const EXPORT_HANDED_OVER = {
+  title: 'Lernstand exportiert',
+  text: `„${CSV_FILE_NAME}“ ist zum Speichern übergeben. Hast du im Dialog einen Ort gewählt und gespeichert, liegt die Datei jetzt dort; hast du abgebrochen, wurde nichts gespeichert.`,
+};
+const EXPORT_FAILED = { title: 'Nicht exportiert', text: 'Der Lernstand konnte nicht als Datei übergeben werden.' };
+
+const pairsMet = (count: number) => (count === 1 ? '1 Paar' : `${count} Paare`);
 
 type Box = Omit<MessageBoxProps, 'onClose'>;
 
@@ -61,9 +70,43 @@ function CountsRow({ category }: { category: CategoryProgress }) {
   );
 }
 
-/** What the learner has met, learned and keeps missing, per category and own list. */
+/** One direction's counts: its total, then one row per category and own list. */
+function DirectionCounts({ part }: { part: DirectionProgress }) {
+  const { direction, total } = part;
+  return (
+    <section class="directionCounts" data-direction={direction}>
+      <h3 class="direction" style={styles.direction}>
+        Richtung {direction}
+      </h3>
+      {total.met === 0 ? (
+        <div class="empty" style={styles.empty}>
+          In dieser Richtung noch nichts gespielt.
+        </div>
+      ) : (
+        <>
+          <div class="total" style={styles.total}>
+            {`${pairsMet(total.met)} gesehen · ${total.learned} gelernt · ${total.due} jetzt fällig`}
+          </div>
+          <div class="headRow" style={styles.headRow}>
+            <span class="name" style={styles.name}>
+              Kategorie
+            </span>
+            <span style={styles.count}>gesehen</span>
+            <span style={styles.count}>gelernt</span>
+            <span style={styles.count}>fällig</span>
+          </div>
+          {part.categories.map((category) => (
+            <CountsRow key={category.name} category={category} />
+          ))}
+        </>
+      )}
+    </section>
+  );
+}
+
+/** What the learner has met, learned and keeps missing, per direction, category and own list. */
 export default function ProgressScreen() {
-  const [overview, setOverview] = useState<ProgressOverview>(EMPTY);
+  const [overview, setOverview] = useState<ProgressOverview>(EMPTY_OVERVIEW);
   const [box, setBox] = useState<Box | null>(null);
   const open = useRef(true);
 
@@ -84,7 +127,7 @@ export default function ProgressScreen() {
     clearProgress().then(
       () => {
         if (!open.current) return;
-        setOverview(EMPTY);
+        setOverview(EMPTY_OVERVIEW);
         setBox(RESET_DONE);
       },
       () => {
@@ -92,7 +135,18 @@ export default function ProgressScreen() {
       },
     );
 
-  const { total } = overview;
+  const exportCsv = () => {
+    try {
+      saveFile(CSV_FILE_NAME, progressCsv(overview), CSV_MEDIA_TYPE);
+    } catch {
+      setBox(EXPORT_FAILED);
+      return;
+    }
+    // shown at once: while the desktop's save dialog is open it covers the page, so the
+    // player reads this when it closes
+    setBox(EXPORT_HANDED_OVER);
+  };
+
   return (
     <div class="screen progress" style={styles.screen}>
       <div class="content" style={styles.content}>
@@ -100,25 +154,17 @@ export default function ProgressScreen() {
           <h2 class="title" style={styles.title}>
             Lernstand
           </h2>
-          {total.met === 0 ? (
+          {isEmptyOverview(overview) ? (
             <div class="empty" style={styles.empty}>
               Noch keine Runde gespielt. Was du spielst, erscheint hier.
             </div>
           ) : (
             <>
-              <div class="total" style={styles.total}>
-                {`Gesamt: ${total.met} ${total.met === 1 ? 'Paar' : 'Paare'} gesehen · ${total.learned} gelernt · ${total.due} jetzt fällig`}
-              </div>
-              <div class="headRow" style={styles.headRow}>
-                <span class="name" style={styles.name}>
-                  Kategorie
-                </span>
-                <span style={styles.count}>gesehen</span>
-                <span style={styles.count}>gelernt</span>
-                <span style={styles.count}>fällig</span>
-              </div>
-              {overview.categories.map((category) => (
-                <CountsRow key={category.name} category={category} />
+              <p class="explain" style={styles.explain}>
+                Jede Richtung wird für sich gezählt und wiederholt: „📚 Wiederholen“ spielt die Paare, die in der gewählten Richtung fällig sind.
+              </p>
+              {overview.directions.map((part) => (
+                <DirectionCounts key={part.direction} part={part} />
               ))}
             </>
           )}
@@ -140,14 +186,14 @@ export default function ProgressScreen() {
           </WoodCard>
         )}
         <WoodCard name="card actionsCard">
-          <RuneButton title="Lernstand exportieren" onPress={() => saveFile(CSV_FILE_NAME, progressCsv(overview), CSV_MEDIA_TYPE)} />
+          <RuneButton title="📤 Lernstand exportieren" onPress={exportCsv} />
           <RuneButton
-            title="Lernstand zurücksetzen"
+            title="🗑️ Lernstand zurücksetzen"
             onPress={() =>
               setBox({
                 ...RESET_QUESTION,
                 confirm: {
-                  title: 'Zurücksetzen',
+                  title: '🗑️ Zurücksetzen',
                   onConfirm: () => {
                     setBox(null);
                     void reset();

@@ -12,14 +12,19 @@ const table = (fields: string[], data: (string | number)[][]) =>
   // a table without rows ends after its heading like any other
   Papa.unparse({ fields, data }, { delimiter: ';', newline: '\r\n', escapeFormulae: true }).replace(/\r\n$/, '');
 
-/** The counts per category under the total, a blank line, then the pairs missed most often. */
+/**
+ * The counts of each direction played, its total first, then per category; a blank line; then
+ * the pairs missed most often (both directions together).
+ */
 export function progressCsv(overview: ProgressOverview): string {
   const counts = table(
-    ['Kategorie', 'Paare gesehen', 'Paare gelernt', 'Paare jetzt fällig'],
-    [
-      ['Gesamt', overview.total.met, overview.total.learned, overview.total.due],
-      ...overview.categories.map((category) => [category.name, category.met, category.learned, category.due]),
-    ],
+    ['Richtung', 'Kategorie', 'Paare gesehen', 'Paare gelernt', 'Paare jetzt fällig'],
+    overview.directions
+      .filter((part) => part.total.met > 0)
+      .flatMap(({ direction, total, categories }) => [
+        [direction, 'Gesamt', total.met, total.learned, total.due],
+        ...categories.map((category) => [direction, category.name, category.met, category.learned, category.due]),
+      ]),
   );
   const missed = table(
     ['Deutsch', 'Englisch', 'Kategorie', 'Verpasst'],
