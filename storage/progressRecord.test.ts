@@ -19,9 +19,9 @@ describe('progress record', () => {
     const store = useStore();
     await recordRound(BUTTERFLY, 'DE→EN', 'again', NOW);
     const text = store.values.get(KEY)!;
-    expect(text).toMatch(/^\{"version":1,"pairs":\[\["Tiere","Schmetterling","butterfly",0,1767607260,[\d.]+,[\d.]+,0,0,1,0,1,1767607200,1\]\]\}$/);
+    expect(text).toMatch(/^\{"version":1,"pairs":\[\["Tiere","Schmetterling","butterfly",0,1767607200,[\d.]+,[\d.]+,0,0,1,0,2,1767607200,1\]\]\}$/);
     const [memory] = await loadProgress();
-    expect(memory).toMatchObject({ ...BUTTERFLY, direction: 'DE→EN', due: NOW.getTime() + 60_000, misses: 1 });
+    expect(memory).toMatchObject({ ...BUTTERFLY, direction: 'DE→EN', due: NOW.getTime(), misses: 1 });
   });
 
   it('reads back exactly what a round left, and a later round updates the same memory', async () => {
@@ -73,7 +73,23 @@ describe('progress record', () => {
     await recordRound(BUTTERFLY, 'DE→EN', 'again', NOW);
     await deleteWordList('Wikinger');
     expect((await loadProgress()).map((m) => m.de)).toEqual(['Schmetterling']);
+    // saved again after the delete, the list starts afresh
+    await saveWordList({ name: 'Wikinger', pairs: [{ de: 'das Schwert', en: 'sword' }] });
+    expect((await loadProgress()).map((m) => m.de)).toEqual(['Schmetterling']);
     await clearProgress();
     expect(store.values.has(KEY)).toBe(false);
+  });
+
+  it('keeps what was learned of the pairs a replacing list holds exactly so, and forgets the rest', async () => {
+    useStore();
+    const AXE: PairOrigin = { source: 'Wikinger', de: 'die Axt', en: 'axe' };
+    const SHIP: PairOrigin = { source: 'Wikinger', de: 'das Schiff', en: 'ship' };
+    await saveWordList({ name: 'Wikinger', pairs: [SWORD, AXE, SHIP] });
+    for (const origin of [SWORD, AXE, SHIP, BUTTERFLY]) await recordRound(origin, 'DE→EN', 'again', NOW);
+    await recordRound(AXE, 'EN→DE', 'good', NOW);
+    await expect(saveWordList({ name: 'Wikinger', pairs: [AXE, { de: 'das Schiff', en: 'boat' }] })).resolves.toMatchObject({ saved: false });
+    expect(await loadProgress()).toHaveLength(5);
+    await saveWordList({ name: 'Wikinger', pairs: [AXE, { de: 'das Schiff', en: 'boat' }] }, { replace: true });
+    expect((await loadProgress()).map((m) => `${m.de} ${m.direction}`)).toEqual(['die Axt DE→EN', 'Schmetterling DE→EN', 'die Axt EN→DE']);
   });
 });

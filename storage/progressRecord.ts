@@ -1,6 +1,7 @@
 // The fourth record: what the game remembers of every pair played, beside the settings, the
 // highscores and the own word lists, which it never touches.
 import { afterRound, ALL_DIRECTIONS, PROGRESS_LIMITS, type Direction, type PairMemory, type PairOrigin, type RoundRating } from '../rules';
+import type { VocabularyPair } from '../rules/types';
 import { isObject } from '../rules/jsonValue';
 import { parse, readText } from './jsonText';
 import { getStore, inSequence, type KeyValueStore } from './store';
@@ -104,9 +105,13 @@ export function clearProgress(): Promise<void> {
   return inSequence(() => getStore().remove(PROGRESS_KEY));
 }
 
-/** The steps that forget the pairs of an own list, for the sequence that deletes it. */
-export async function forgetListSteps(store: KeyValueStore, listName: string): Promise<void> {
+/**
+ * The steps that forget the pairs of an own list, for the sequences that delete or replace it:
+ * all of them, or all but those in `keptPairs` (the pairs a replacing list holds exactly so).
+ */
+export async function forgetListSteps(store: KeyValueStore, listName: string, keptPairs: readonly VocabularyPair[] = []): Promise<void> {
+  const keep = new Set(keptPairs.map((pair) => `${pair.de}\u0000${pair.en}`));
   const memories = await readProgress(store);
-  const kept = memories.filter((memory) => memory.source !== listName);
+  const kept = memories.filter((memory) => memory.source !== listName || keep.has(`${memory.de}\u0000${memory.en}`));
   if (kept.length !== memories.length) await writeProgress(store, kept);
 }

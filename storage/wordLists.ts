@@ -31,8 +31,9 @@ export function loadWordLists(): Promise<WordList[]> {
 
 /**
  * Keeps the list; in place of a saved one of the same name only when `replace` allows it,
- * else that one comes back, untouched. The checks run against what is stored at this moment;
- * a list that may not be kept comes back with the reason, unwritten.
+ * else that one comes back, untouched. Replacing keeps what was learned of the pairs the new
+ * list holds exactly so and forgets the rest. The checks run against what is stored at this
+ * moment; a list that may not be kept comes back with the reason, unwritten.
  */
 export function saveWordList(list: WordList, { replace = false } = {}): Promise<SaveOutcome> {
   return inSequence(async () => {
@@ -43,6 +44,7 @@ export function saveWordList(list: WordList, { replace = false } = {}): Promise<
     const existing = saved.find((other) => other.name === list.name);
     if (existing && !replace) return { saved: false, existing };
     await writeWordLists(store, withList(saved, list));
+    if (existing) await forgetListSteps(store, list.name, list.pairs);
     return { saved: true, replaced: existing !== undefined };
   });
 }

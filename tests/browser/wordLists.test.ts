@@ -100,7 +100,8 @@ describe('saving a list on the settings screen', () => {
     await button(page, '💾 Liste speichern').click();
     expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Liste ersetzen?');
     expect(await page.locator('[role="dialog"] .text').innerText()).toBe(
-      'Die gespeicherte Liste „Haus und Garten“ mit 2 Paaren wird durch die neue mit 1 Paar ersetzt.',
+      'Die gespeicherte Liste „Haus und Garten“ mit 2 Paaren wird durch die neue mit 1 Paar ersetzt. ' +
+        'Ihr Lernstand wird gelöscht, denn keines ihrer Paare steht genau so in der neuen Liste.',
     );
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Abbrechen');
     await closeDialog(page, 'Abbrechen');
@@ -221,6 +222,50 @@ describe('a teacher\'s file', () => {
     await page.context().close();
   });
 
+  // files as spreadsheets and flash-card programs write them (rules/fixtures holds them)
+  it.each([
+    [
+      'karteikarten-export.txt',
+      '7 Paare werden übernommen.',
+      [
+        'Einstellungszeilen am Anfang werden befolgt und nicht als Paare gelesen: „#separator:tab“, „#html:true“, „#columns:Vorderseite Rückseit…“, „#tags column:3“.',
+        'Nicht übernommen, wie die Einstellungen sagen: Spalte 3 (Schlagwörter).',
+        'HTML-Auszeichnungen (etwa <b> oder <br>) und HTML-Zeichen (etwa &nbsp;) werden aus den Wörtern entfernt.',
+      ],
+    ],
+    [
+      'tabelle-mit-sep.csv',
+      '6 Paare werden übernommen.',
+      [
+        'Die erste Zeile „sep=;“ legt das Trennzeichen fest (Semikolon) und wird nicht als Paar gelesen.',
+        'Zeile 2 „Deutsch;Englisch;Seite;“ ist eine Überschrift und wird übersprungen.',
+        'Weitere Spalten nach den ersten beiden werden nicht übernommen.',
+      ],
+    ],
+    ['utf16le-ohne-bom.txt', '4 Paare werden übernommen.', ['Die erste Zeile „Deutsch Englisch“ ist eine Überschrift und wird übersprungen.']],
+  ])('reads %s as its program means it and says what was done', async (file, taken, said) => {
+    const page = await openSettings({});
+    await loadFile(page, file, readFileSync(resolve(__dirname, '../../rules/fixtures', file)));
+    await expect.poll(() => page.locator(`${SECTION} .takenCount`).innerText()).toBe(taken);
+    expect(await notes(page)).toEqual(said);
+    await button(page, '💾 Liste speichern').click();
+    await closeDialog(page);
+    const [list] = JSON.parse((await stored(page, 'rw2_wordlists'))!) as { pairs: string[][] }[];
+    expect(list!.pairs[0]).toEqual(file === 'karteikarten-export.txt' ? ['groß', 'big'] : ['der Hund', 'dog']);
+    await page.context().close();
+  });
+
+  it('says of more pairs than a list holds only that they are too many', async () => {
+    const page = await openSettings({});
+    const text = Array.from({ length: 501 }, (_, i) => `Haus ${i};house ${i}`).join('\n');
+    await page.fill(`${SECTION} .pairsField`, text);
+    expect(await page.locator(`${SECTION} .takenCount`).innerText()).toBe(
+      '501 Paare erkannt – das sind zu viele: In eine Liste passen höchstens 500 Paare.',
+    );
+    expect(await notes(page)).toEqual([]);
+    await page.context().close();
+  });
+
   it('refuses a file with more text than a list may hold, and leaves the field as it was', async () => {
     const page = await openSettings({});
     await page.fill(`${SECTION} .pairsField`, 'das Haus;house');
@@ -277,7 +322,8 @@ describe('deleting a list', () => {
     await button(page, 'Liste „Unit 7“ löschen').click();
     expect(await page.locator('[role="dialog"] .title').innerText()).toBe('Liste löschen?');
     expect(await page.locator('[role="dialog"] .text').innerText()).toBe(
-      'Die Liste „Unit 7“ mit 2 Paaren wird gelöscht. Highscores bleiben, wie sie sind.',
+      'Die Liste „Unit 7“ mit 2 Paaren wird gelöscht und mit ihr ihr Lernstand (was das Spiel über ihre Paare weiß); ' +
+        'speicherst du sie später wieder, beginnt er von vorn. Highscores bleiben, wie sie sind.',
     );
     // the focus starts on the harmless button; Escape is the same as "Abbrechen"
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Abbrechen');

@@ -110,6 +110,7 @@ const CLAUSES = [
 const CREDITS = [
   ['Preact', '– MIT-Lizenz (die Oberfläche)'],
   ['Papa Parse', '– MIT-Lizenz (Lesen eigener Wortlisten)'],
+  ['entities', '– BSD-2-Clause-Lizenz (HTML-Zeichen in geladenen Wortlisten)'],
   ['Vite', '– MIT-Lizenz (Build-Werkzeug)'],
   ['TypeScript', '– Apache License 2.0 (Build-Werkzeug)'],
   ['GTK 3 und WebKitGTK', '– LGPL 2.1 oder neuer (Fenster und Web-Ansicht)'],

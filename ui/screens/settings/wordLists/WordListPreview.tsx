@@ -32,16 +32,16 @@ export function WordListPreview({ reading, replacing }: { reading: WordListReadi
   return (
     <div class="preview" style={styles.preview}>
       <p class="takenCount" style={styles.takenCount} aria-live="polite">
-        {takenLine(pairs.length)}
+        {takenLine(pairs.length, WORD_LIST_LIMITS.pairs)}
       </p>
-      {pairs.length > WORD_LIST_LIMITS.pairs && (
-        <p class="note" style={styles.note}>
-          Das sind zu viele: In eine Liste passen höchstens {WORD_LIST_LIMITS.pairs} Paare.
+      {reading.notes.map((note) => (
+        <p key={note} class="note" style={styles.note}>
+          {note}
         </p>
-      )}
+      ))}
       {header && (
         <p class="note" style={styles.note}>
-          {headerNote(shownLine(header.text))}
+          {headerNote(shownLine(header.text), header.line)}
           {header.englishFirst && ` ${ENGLISH_FIRST_NOTE}`}
         </p>
       )}
