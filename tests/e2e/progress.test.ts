@@ -1,4 +1,4 @@
-// What the game learns, in the real window: a word lost comes back under "📚 Wiederholen", and
+// What the game learns, in the real window: a word lost is offered by "📚 Wiederholen" at once, and
 // the Lernstand export is saved by the program as a download. WebDriver cannot drive the save
 // dialog, so the test build takes downloads into the folder RW2_DOWNLOAD_FOLDER names.
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
@@ -8,15 +8,6 @@ import { waitFor } from '../support/processes';
 import { desktopSuite } from './desktopSuite';
 import { press, steerDrawsToFirst, texts, waitForRoute, waitForText } from './screens';
 import { findWindow, pressKey } from './xwindow';
-
-/** Moves the page's clock on by `ms`: every later `new Date()` and `Date.now()` reads that much later. */
-const CLOCK_AHEAD = `
-  const Real = Date;
-  const ahead = arguments[0];
-  window.Date = class extends Real {
-    constructor(...args) { if (args.length) super(...args); else super(Real.now() + ahead); }
-    static now() { return Real.now() + ahead; }
-  };`;
 
 describe('learning in the window', () => {
   let downloads = '';
@@ -29,7 +20,7 @@ describe('learning in the window', () => {
     },
   });
 
-  it('brings a lost word back under "📚 Wiederholen" once it is due', async () => {
+  it('offers a lost word under "📚 Wiederholen" as soon as its round ends', async () => {
     const { session } = suite.game;
     await waitForRoute(session, 'index');
     await steerDrawsToFirst(session);
@@ -41,7 +32,6 @@ describe('learning in the window', () => {
 
     await press(session, 'Tiere');
     await waitForText(session, '.prompt', (t) => t === 'die Katze', 'a prompt from "Tiere"');
-    await session.execute(CLOCK_AHEAD, 2 * 60_000);
     await press(session, '📚 Wiederholen');
     await waitForText(session, '.prompt', (t) => t === 'das Buch', 'the lost word again');
     expect(await texts(session, '.choiceActive')).toEqual(['DE→EN', '📚 Wiederholen', '6']);
@@ -53,8 +43,8 @@ describe('learning in the window', () => {
     await waitForRoute(session, 'index');
     await press(session, '📈 Lernstand');
     await waitForRoute(session, 'progress');
-    await waitForText(session, '.total', (t) => t === 'Gesamt: 1 Paar gesehen · 0 gelernt · 1 jetzt fällig');
-    await press(session, 'Lernstand exportieren');
+    await waitForText(session, '.total', (t) => t === '1 Paar gesehen · 0 gelernt · 1 jetzt fällig');
+    await press(session, '📤 Lernstand exportieren');
 
     const file = join(downloads, 'Lernstand.csv');
     const text = await waitFor('the saved export', () => {
@@ -63,7 +53,7 @@ describe('learning in the window', () => {
       // complete once its last line has arrived
       return bytes.toString('utf8').endsWith('das Buch;book;Schule;1\r\n') ? bytes.toString('utf8') : undefined;
     }, 30_000);
-    expect(text.startsWith('\uFEFFKategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\nGesamt;1;0;1\r\nSchule;1;0;1\r\n')).toBe(true);
+    expect(text.startsWith('\uFEFFRichtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\nDE→EN;Gesamt;1;0;1\r\nDE→EN;Schule;1;0;1\r\n')).toBe(true);
     // the program stays on the screen: the download opened no page and no window
     expect(await session.windowHandles()).toHaveLength(1);
     expect(new URL(await session.currentUrl()).pathname).toBe('/progress');
@@ -78,7 +68,7 @@ describe('the export in the desktop\'s save dialog', () => {
     await waitForRoute(session, 'index');
     await press(session, '📈 Lernstand');
     await waitForRoute(session, 'progress');
-    await press(session, 'Lernstand exportieren');
+    await press(session, '📤 Lernstand exportieren');
     await waitFor('the save dialog', () => findWindow(suite.desktop.display.name, 'Speichern unter')?.viewable || undefined, 30_000);
     // the file name field has the focus, with the suggested name filled in
     expect(pressKey(suite.desktop.display.name, 'Speichern unter', 'Return')).toBe(true);
@@ -88,7 +78,9 @@ describe('the export in the desktop\'s save dialog', () => {
       const saved = readFileSync(file, 'utf8');
       return saved.endsWith('Verpasst\r\n') ? saved : undefined;
     }, 30_000);
-    expect(text).toBe('\uFEFFKategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\nGesamt;0;0;0\r\n\r\nDeutsch;Englisch;Kategorie;Verpasst\r\n');
+    expect(text).toBe('\uFEFFRichtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n\r\nDeutsch;Englisch;Kategorie;Verpasst\r\n');
     await waitFor('the dialog to close', () => (findWindow(suite.desktop.display.name, 'Speichern unter')?.viewable ? undefined : true), 30_000);
+    // once the dialog has gone, the page says where the file went, as far as it can know
+    await waitForText(session, '[role="dialog"] .title', (t) => t === 'Lernstand exportiert');
   });
 });

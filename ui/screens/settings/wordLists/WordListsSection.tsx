@@ -148,8 +148,9 @@ export function WordListsSection() {
       </h2>
       <p class="help" style={styles.help}>
         Spiele eure eigenen Vokabeln als Kategorie: eine Zeile pro Paar, erst Deutsch, dann Englisch, getrennt durch
-        Semikolon, Tabulator oder Komma – zum Beispiel „der Hund;dog“. Eine Tabelle, als CSV gespeichert, lässt sich
-        direkt laden; eine Überschrift und Spalten nach den ersten beiden werden übergangen.
+        Semikolon, Tabulator, Komma oder „ - “ – zum Beispiel „der Hund;dog“. Eine Tabelle, als CSV gespeichert, und
+        der Textexport eines Karteikarten-Programms lassen sich direkt laden; eine Überschrift, Einstellungszeilen, HTML
+        und Spalten nach den ersten beiden werden übergangen.
       </p>
       <label class="fieldLabel" for={nameId} style={styles.fieldLabel}>
         Name der Liste
