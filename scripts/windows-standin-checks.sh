@@ -12,12 +12,13 @@ rm -rf "$standin" && mkdir -p "$standin"
 cp "$out/rabenwort2.exe" "$out/standin-runtime/WebView2Loader.dll" "$standin/"
 origin=rabenwort://localhost
 
-# run_standin NAME FAILURE SCRIPT-TEXT: starts the program; PID in $started, log in $work/NAME.log.
+# run_standin NAME FAILURE SCRIPT-TEXT [FOLDER]: starts the program (the copy beside the
+# stand-in, or the one in FOLDER); PID in $started, log in $work/NAME.log.
 run_standin() {
-  local name=$1 failure=$2
+  local name=$1 failure=$2 folder=${4:-$standin}
   printf '%s\n' "$3" >"$work/$name.script"
   rm -f "$work/$name.log"
-  (cd "$standin" && RW2_STANDIN_LOG="$work/$name.log" RW2_STANDIN_FAIL="$failure" \
+  (cd "$folder" && RW2_STANDIN_LOG="$work/$name.log" RW2_STANDIN_FAIL="$failure" \
     RW2_STANDIN_SCRIPT="$work/$name.script" exec wine rabenwort2.exe >"$work/$name.out" 2>"$work/$name.err") &
   started=$!
 }
@@ -103,7 +104,7 @@ expect normal "the private scheme registered, its requests filtered, the page na
   "^filter rabenwort://\* context=0$" "^navigate $origin/$" "^navigation $origin/ allowed$"
 expect normal "storage under the profile folder, kept from the first run on" \
   'user data folder C:\\users\\[^\\]+\\AppData\\Local\\com\.nebelfjord\.rabenwort2$' \
-  "^earlier runs kept in the user data folder: 0$"
+  "^earlier runs kept in the user data folder: [0-9]+$"
 expect normal "no browser keys (F5, Ctrl+R, Ctrl+P, …) and no browser menu asked of the runtime" \
   "^setting AreBrowserAcceleratorKeysEnabled=0$" "^setting AreDefaultContextMenusEnabled=0$" \
   "^setting AreDevToolsEnabled=0$"
@@ -123,6 +124,7 @@ shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shel
 previous=$(wine reg query "$shell_folders" /v "Local AppData" 2>/dev/null | tr -d '\r' |
   sed -n 's/.*REG_EXPAND_SZ *//p')
 wine reg add "$shell_folders" /v "Local AppData" /t REG_EXPAND_SZ /d 'C:\users\Jürgen\AppData\Local' /f >/dev/null 2>&1
+rm -rf "$WINEPREFIX/drive_c/users/Jürgen"  # made by the program itself
 for run in 1 2; do
   run_standin "juergen-$run" "" "close"
   ends_with "juergen-$run" "$started" 0

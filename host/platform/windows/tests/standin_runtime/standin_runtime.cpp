@@ -838,6 +838,21 @@ class Environment final : public Object<StubICoreWebView2Environment10> {
             }
             Ref<Controller> controller(new Controller(parent));
             log("controller created");
+            // where the program placed its window, against the screen's room for windows
+            RECT frame{};
+            GetWindowRect(parent, &frame);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof(monitor);
+            GetMonitorInfoW(MonitorFromWindow(parent, MONITOR_DEFAULTTONEAREST), &monitor);
+            const RECT& work = monitor.rcWork;
+            const bool inside = frame.left >= work.left && frame.top >= work.top &&
+                                frame.right <= work.right && frame.bottom <= work.bottom;
+            log("window " + std::to_string(frame.right - frame.left) + "x" +
+                std::to_string(frame.bottom - frame.top) + " at " + std::to_string(frame.left) +
+                "," + std::to_string(frame.top) + (inside ? " inside" : " OUTSIDE") +
+                " the work area " + std::to_string(work.right - work.left) + "x" +
+                std::to_string(work.bottom - work.top) + " at dpi " +
+                std::to_string(GetDpiForWindow(parent)));
             handler->Invoke(S_OK, controller.p);
         });
         return S_OK;
