@@ -91,6 +91,7 @@ new-window $origin/elsewhere
 message {\"rw2Storage\":1,\"bytes\":100}
 message {\"rw2Storage\":2,\"bytes\":100000000000000}
 process-failed 1
+process-failed 0
 close"
 normal=$started
 ends_with normal "$normal" 0
@@ -116,6 +117,10 @@ expect normal "a failed renderer brings the page back" "^process failure raised$
 [ "$(grep -c "^answer $origin/ 200" "$work/normal.log")" -ge 2 ] &&
   pass "normal: the start page is loaded again after the renderer failed" ||
   fail "normal: the start page was not loaded again after the renderer failed"
+[ "$(grep -c "^controller created$" "$work/normal.log")" -eq 2 ] && [ "$(grep -c "^create environment" "$work/normal.log")" -eq 2 ] &&
+  pass "normal: after the browser process ended, the window got a new environment and view" ||
+  fail "normal: no new environment and view after the browser process ended"
+expect normal "the window fits the screen's work area" "^window [0-9]+x[0-9]+ at -?[0-9]+,-?[0-9]+ inside"
 expect normal "on closing, the view goes first and the runtime is released while COM runs" \
   "^controller closed$" "^environment released while COM is initialised$"
 

@@ -96,6 +96,7 @@ struct MainWindow {
     HICON small_icon = nullptr;
     ComPtr<ICoreWebView2Controller> controller;
     ComPtr<ICoreWebView2> view;
+    int environment_generation = 0;  // of the environment its view came from
 };
 
 class WindowsPlatform final : public Platform {
@@ -184,9 +185,7 @@ class WindowsPlatform final : public Platform {
                    (L"rabenwort2-" + std::to_wstring(GetCurrentProcessId()));
         }
         environment_folder_ = data;
-        const std::wstring scheme = wide(settings.scheme);
-        environment_ = windows::create_environment(
-            data, {{.name = scheme, .allowed_origins = {scheme + L"://localhost"}}});
+        environment_ = windows::create_environment(data, schemes());
     }
 
     void open_main_window(const MainWindowSettings& settings) override {
@@ -194,6 +193,7 @@ class WindowsPlatform final : public Platform {
         MainWindow* main = owned.get();
         main->platform = this;
         main->settings = settings;
+        main->environment_generation = environment_generation_;
         main->hwnd = CreateWindowExW(
             0, kWindowClass, wide(settings.title).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
             CW_USEDEFAULT, settings.width, settings.height, nullptr, nullptr, instance_, main);
@@ -439,16 +439,28 @@ class WindowsPlatform final : public Platform {
 
     void replace_web_view(MainWindow* main) {
         if (!is_open(main)) return;
+        if (main->controller) main->controller->Close();
         main->view = {};
         main->controller = {};
         try {
-            const std::wstring scheme = wide(context_settings_.scheme);
-            environment_ = windows::create_environment(
-                environment_folder_, {{.name = scheme, .allowed_origins = {scheme + L"://localhost"}}});
+            // one new environment for every window whose view went with the browser process
+            if (environment_generation_ == main->environment_generation) {
+                environment_ = windows::create_environment(environment_folder_, schemes());
+                ++environment_generation_;
+            }
+            // the player may close the window meanwhile
+            if (!is_open(main)) return;
+            main->environment_generation = environment_generation_;
             attach_web_view(main);
         } catch (const std::exception&) {
-            DestroyWindow(main->hwnd);  // a window with no view left is of no use
+            // a window with no view left is of no use
+            if (is_open(main)) DestroyWindow(main->hwnd);
         }
+    }
+
+    std::vector<windows::CustomScheme> schemes() const {
+        const std::wstring scheme = wide(context_settings_.scheme);
+        return {{.name = scheme, .allowed_origins = {scheme + L"://localhost"}}};
     }
 
     // The page asks before each write whether the disk has room for it.
@@ -585,6 +597,7 @@ class WindowsPlatform final : public Platform {
     bool loop_running_ = false;
     bool quitting_ = false;
     std::filesystem::path environment_folder_;
+    int environment_generation_ = 0;  // counts environments made after a browser failure
     HINSTANCE instance_ = nullptr;
     HWND messages_ = nullptr;
     WebContextSettings context_settings_;

@@ -456,6 +456,12 @@ class MessageArgs final : public Object<StubICoreWebView2WebMessageReceivedEvent
 
 // ---- settings, view, controller, environment ------------------------------------------------
 
+struct Script {
+    std::vector<std::string> steps;
+    std::size_t next = 0;
+    bool read = false, running = false;
+} g_script;
+
 class Settings final : public Object<StubICoreWebView2Settings3> {
    public:
     Settings()
@@ -566,9 +572,10 @@ class View final : public Object<StubICoreWebView2_4> {
         if (ask && !navigation_allowed(address)) return;
         current_ = address;
         request(address, 200, L"text/html");
-        if (!script_started_) {
-            script_started_ = true;
-            read_script();
+        // one script for the process: a view made after another was closed goes on with it
+        if (!g_script.running) {
+            if (!g_script.read) read_script();
+            g_script.read = g_script.running = true;
             later([this, self = Ref<View>::share(this)] { next_step(); });
         }
     }
@@ -641,15 +648,19 @@ class View final : public Object<StubICoreWebView2_4> {
             if (end == std::string::npos) end = text.size();
             std::string line = text.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line.front() != '#') steps_.push_back(line);
+            if (!line.empty() && line.front() != '#') g_script.steps.push_back(line);
             start = end + 1;
         }
     }
 
     // One step at a time, each from the message loop as the runtime's events come.
     void next_step() {
-        if (closed_ || step_ >= steps_.size()) return;
-        const std::string step = steps_[step_++];
+        if (closed_) {
+            g_script.running = false;  // the next view to load goes on
+            return;
+        }
+        if (g_script.next >= g_script.steps.size()) return;
+        const std::string step = g_script.steps[g_script.next++];
         const auto space = step.find(' ');
         const std::string verb = step.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : step.substr(space + 1);
@@ -709,9 +720,6 @@ class View final : public Object<StubICoreWebView2_4> {
     std::vector<std::wstring> filters_;
     std::wstring current_;
     bool closed_ = false;
-    bool script_started_ = false;
-    std::vector<std::string> steps_;
-    std::size_t step_ = 0;
     Event<ICoreWebView2WebResourceRequestedEventHandler> resource_requested_;
     Event<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
     Event<ICoreWebView2NewWindowRequestedEventHandler> new_window_;
