@@ -145,6 +145,13 @@ else
   wine reg delete "$shell_folders" /v "Local AppData" /f >/dev/null 2>&1
 fi
 
+echo "::: a scaled screen the window would not fit (150 % on this 1280 × 1024 screen)"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+run_standin scaled "" "close"
+ends_with scaled "$started" 0
+expect scaled "the window is kept inside the work area" "^window [0-9]+x[0-9]+ at -?[0-9]+,-?[0-9]+ inside .* at dpi 144$"
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+
 echo "::: closing the window while its view starts"
 run_standin closing abort-on-close ""
 ends_with closing "$started" 0
