@@ -218,8 +218,8 @@ TEST_F(Startup, FatalFailuresEndWith101AndAMessage) {
     const auto view_fails = [](Cause cause) {
         return [cause](Startup& s) { s.platform.view_fails = cause; };
     };
-    const std::vector<std::string> view_failed_calls = {"thread", "display", "instance",
-                                                        "context", "told"};
+    const std::vector<std::string> view_failed_calls = {"thread", "display", "instance", "context",
+                                                        "told"};
     const Case cases[] = {
         {"thread",
          [](Startup& s) { s.platform.thread_fails = true; },

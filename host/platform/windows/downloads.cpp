@@ -86,10 +86,10 @@ void save_downloads_by_dialog(ICoreWebView2* view, HWND owner, bool automation,
             }
             const auto kept = ComPtr<ICoreWebView2DownloadStartingEventArgs>::share(args);
             run_later([owner, folder, name, kept, deferral] {
-                const std::wstring path =
-                    !folder.empty() ? (std::filesystem::path(folder) / name).wstring()
-                    : IsWindow(owner) ? ask_path(owner, name)
-                                      : std::wstring();
+                const std::wstring path = !folder.empty()
+                                              ? (std::filesystem::path(folder) / name).wstring()
+                                          : IsWindow(owner) ? ask_path(owner, name)
+                                                            : std::wstring();
                 if (path.empty()) {
                     kept->put_Cancel(TRUE);
                 } else {

@@ -5,7 +5,7 @@ namespace {
 
 constexpr char kRequest = 'w';  // open another window
 constexpr char kAccepted = 'k';
-constexpr DWORD kPoll = 100;  // ms between looks at the mutex and the pipe
+constexpr DWORD kPoll = 100;           // ms between looks at the mutex and the pipe
 constexpr UINT kWindowOpening = 5000;  // ms the running game may take to open the window
 
 const wchar_t* wide(const std::u16string& text) {

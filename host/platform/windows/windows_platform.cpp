@@ -53,9 +53,9 @@ using NewWindowRequested = Handler<ICoreWebView2NewWindowRequestedEventHandler,
 using NavigationStarting = Handler<ICoreWebView2NavigationStartingEventHandler,
                                    &IID_ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
                                    ICoreWebView2NavigationStartingEventArgs*>;
-using ProcessFailed = Handler<ICoreWebView2ProcessFailedEventHandler,
-                              &IID_ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
-                              ICoreWebView2ProcessFailedEventArgs*>;
+using ProcessFailed =
+    Handler<ICoreWebView2ProcessFailedEventHandler, &IID_ICoreWebView2ProcessFailedEventHandler,
+            ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
 using WebMessageReceived = Handler<ICoreWebView2WebMessageReceivedEventHandler,
                                    &IID_ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
                                    ICoreWebView2WebMessageReceivedEventArgs*>;
@@ -117,8 +117,8 @@ class WindowsPlatform final : public Platform {
         PWSTR folder = nullptr;
         std::filesystem::path path;
         // a new account may not have the folder yet: it is made, never guessed
-        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr,
-                                           &folder))) {
+        if (SUCCEEDED(
+                SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &folder))) {
             path = folder;
         }
         CoTaskMemFree(folder);
@@ -259,8 +259,7 @@ class WindowsPlatform final : public Platform {
         height = std::min<int>(height, work.bottom - work.top);
         const int left = std::clamp<int>(placed.left, work.left, work.right - width);
         const int top = std::clamp<int>(placed.top, work.top, work.bottom - height);
-        SetWindowPos(main->hwnd, nullptr, left, top, width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(main->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     static void set_small_icon(MainWindow* main) {
@@ -280,8 +279,7 @@ class WindowsPlatform final : public Platform {
     ComPtr<ICoreWebView2Controller> create_controller(MainWindow* main) {
         HRESULT failure = E_UNEXPECTED;
         for (int attempt = 1; attempt <= kControllerAttempts; ++attempt) {
-            const auto pending =
-                std::make_shared<windows::Completion<ICoreWebView2Controller>>();
+            const auto pending = std::make_shared<windows::Completion<ICoreWebView2Controller>>();
             const auto completed = ControllerCompleted::make(
                 [pending](HRESULT outcome, ICoreWebView2Controller* controller) {
                     pending->value = ComPtr<ICoreWebView2Controller>::share(controller);
@@ -304,10 +302,11 @@ class WindowsPlatform final : public Platform {
             if (SUCCEEDED(started) && SUCCEEDED(pending->result) && pending->value) {
                 return pending->value;
             }
-            failure = FAILED(started) ? started : FAILED(pending->result) ? pending->result
-                                                                          : E_UNEXPECTED;
-            if (!windows::worth_retrying(windows::classify_webview_failure(
-                    static_cast<std::uint32_t>(failure)))) {
+            failure = FAILED(started)           ? started
+                      : FAILED(pending->result) ? pending->result
+                                                : E_UNEXPECTED;
+            if (!windows::worth_retrying(
+                    windows::classify_webview_failure(static_cast<std::uint32_t>(failure)))) {
                 break;
             }
         }
@@ -355,7 +354,8 @@ class WindowsPlatform final : public Platform {
         }
         // Reload, print, find, history and the like: the keys reach the page instead, so
         // every key the game reads still arrives and none of them leaves the game.
-        if (const auto settings3 = settings.as<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3)) {
+        if (const auto settings3 =
+                settings.as<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3)) {
             settings3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
         }
         // Files dropped on the window stay with the host, which does nothing with them.
@@ -416,8 +416,9 @@ class WindowsPlatform final : public Platform {
                 }).get(),
                 &token);
         }
-        save_downloads_by_dialog(main->view.get(), main->hwnd, context_settings_.automation,
-                                 [this](std::function<void()> task) { run_later(std::move(task)); });
+        save_downloads_by_dialog(
+            main->view.get(), main->hwnd, context_settings_.automation,
+            [this](std::function<void()> task) { run_later(std::move(task)); });
     }
 
     // A page whose renderer ended or hangs is loaded again; when the browser process itself

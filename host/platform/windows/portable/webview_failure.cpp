@@ -16,14 +16,14 @@ WebViewFailure classify_webview_failure(std::uint32_t hresult) {
         case from_win32(3):     // ERROR_PATH_NOT_FOUND
         case from_win32(1150):  // ERROR_OLD_WIN_VERSION: no runtime for this Windows
             return WebViewFailure::MissingRuntime;
-        case 0x80070005u:       // E_ACCESSDENIED
+        case 0x80070005u:  // E_ACCESSDENIED
             return WebViewFailure::NoAccess;
-        case from_win32(112):   // ERROR_DISK_FULL
-        case from_win32(39):    // ERROR_HANDLE_DISK_FULL
+        case from_win32(112):  // ERROR_DISK_FULL
+        case from_win32(39):   // ERROR_HANDLE_DISK_FULL
             return WebViewFailure::DiskFull;
         case from_win32(5023):  // ERROR_INVALID_STATE
             return WebViewFailure::InUse;
-        case 0x80004004u:       // E_ABORT
+        case 0x80004004u:  // E_ABORT
             return WebViewFailure::WindowClosed;
         default:
             return WebViewFailure::Other;

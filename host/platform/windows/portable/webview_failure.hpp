@@ -8,8 +8,8 @@ enum class WebViewFailure {
     MissingRuntime,  // no runtime for this user
     NoAccess,        // the user data folder may not be written
     DiskFull,
-    InUse,           // the user data folder is used by a runtime started with other options
-    WindowClosed,    // the window went before its view was ready: a normal close
+    InUse,         // the user data folder is used by a runtime started with other options
+    WindowClosed,  // the window went before its view was ready: a normal close
     Other,
 };
 

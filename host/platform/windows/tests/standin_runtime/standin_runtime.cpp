@@ -250,7 +250,9 @@ struct Event {
 
 }  // namespace
 
-void standin_unimplemented(const char* method) { log(std::string("unimplemented ") + method); }
+void standin_unimplemented(const char* method) {
+    log(std::string("unimplemented ") + method);
+}
 void standin_switch(const char* name, BOOL value) {
     log(std::string("setting ") + name + "=" + (value ? "1" : "0"));
 }
@@ -290,7 +292,8 @@ class Response final : public Object<StubICoreWebView2WebResourceResponse> {
 
 class Request final : public Object<StubICoreWebView2WebResourceRequest> {
    public:
-    explicit Request(std::wstring uri) : Object({&IID_ICoreWebView2WebResourceRequest}), uri_(uri) {}
+    explicit Request(std::wstring uri)
+        : Object({&IID_ICoreWebView2WebResourceRequest}), uri_(uri) {}
     HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override {
         *value = co_copy(uri_);
         return S_OK;
@@ -318,7 +321,8 @@ class ResourceRequestedArgs final : public Object<StubICoreWebView2WebResourceRe
         response = Ref<ICoreWebView2WebResourceResponse>::share(value);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* value) override {
+    HRESULT STDMETHODCALLTYPE
+    get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* value) override {
         *value = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
         return S_OK;
     }
@@ -406,7 +410,8 @@ class DownloadArgs final : public Object<StubICoreWebView2DownloadStartingEventA
     }
     HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** value) override {
         deferred = true;
-        *value = new Deferral([this, self = Ref<DownloadArgs>::share(this)] { finish("deferral"); });
+        *value =
+            new Deferral([this, self = Ref<DownloadArgs>::share(this)] { finish("deferral"); });
         return S_OK;
     }
     void finish(const char* how) {
@@ -422,7 +427,8 @@ class ProcessFailedArgs final : public Object<StubICoreWebView2ProcessFailedEven
    public:
     explicit ProcessFailedArgs(COREWEBVIEW2_PROCESS_FAILED_KIND kind)
         : Object({&IID_ICoreWebView2ProcessFailedEventArgs}), kind_(kind) {}
-    HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* value) override {
+    HRESULT STDMETHODCALLTYPE
+    get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* value) override {
         *value = kind_;
         return S_OK;
     }
@@ -496,8 +502,8 @@ class View final : public Object<StubICoreWebView2_4> {
         *value = co_copy(current_);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(
-        LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override {
+    HRESULT STDMETHODCALLTYPE
+    AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override {
         log("filter " + utf8(uri) + " context=" + std::to_string(context));
         filters_.push_back(uri ? uri : L"");
         return S_OK;
@@ -595,9 +601,8 @@ class View final : public Object<StubICoreWebView2_4> {
             return;
         }
         Ref<ResourceRequestedArgs> args(new ResourceRequestedArgs(address));
-        resource_requested_.raise(
-            "WebResourceRequested", static_cast<ICoreWebView2*>(this),
-            static_cast<ICoreWebView2WebResourceRequestedEventArgs*>(args.p));
+        resource_requested_.raise("WebResourceRequested", static_cast<ICoreWebView2*>(this),
+                                  static_cast<ICoreWebView2WebResourceRequestedEventArgs*>(args.p));
         auto* response = static_cast<Response*>(args->response.p);
         if (!response) {
             log("request " + utf8(address.c_str()) + " WRONG: no answer");
@@ -625,8 +630,8 @@ class View final : public Object<StubICoreWebView2_4> {
                            (status != 200 || bytes > 0);
         log("answer " + utf8(address.c_str()) + " " + std::to_string(response->status) + " " +
             utf8(content_type.c_str()) + " " + std::to_string(bytes) + " bytes" +
-            (right ? " ok" : " WRONG: expected " + std::to_string(status) + " " +
-                                 utf8(type.c_str())));
+            (right ? " ok"
+                   : " WRONG: expected " + std::to_string(status) + " " + utf8(type.c_str())));
     }
 
     void read_script() {
@@ -681,8 +686,8 @@ class View final : public Object<StubICoreWebView2_4> {
         } else if (verb == "download") {
             download(rest);
         } else if (verb == "process-failed") {
-            Ref<ProcessFailedArgs> args(
-                new ProcessFailedArgs(static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(std::stoi(rest))));
+            Ref<ProcessFailedArgs> args(new ProcessFailedArgs(
+                static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(std::stoi(rest))));
             process_failed_.raise("ProcessFailed", static_cast<ICoreWebView2*>(this),
                                   static_cast<ICoreWebView2ProcessFailedEventArgs*>(args.p));
             log("process failure raised");
@@ -795,8 +800,8 @@ class Environment final : public Object<StubICoreWebView2Environment10> {
         log("create controller");
         return create_controller(parent, done);
     }
-    HRESULT STDMETHODCALLTYPE CreateCoreWebView2ControllerOptions(
-        ICoreWebView2ControllerOptions** value) override {
+    HRESULT STDMETHODCALLTYPE
+    CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** value) override {
         *value = new ControllerOptions();
         return S_OK;
     }
@@ -806,9 +811,9 @@ class Environment final : public Object<StubICoreWebView2Environment10> {
         log("create controller with options");
         return create_controller(parent, done);
     }
-    HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(
-        IStream* body, int status, LPCWSTR reason, LPCWSTR headers,
-        ICoreWebView2WebResourceResponse** value) override {
+    HRESULT STDMETHODCALLTYPE
+    CreateWebResourceResponse(IStream* body, int status, LPCWSTR reason, LPCWSTR headers,
+                              ICoreWebView2WebResourceResponse** value) override {
         (void)reason;
         *value = new Response(body, status, headers ? headers : L"");
         return S_OK;
@@ -943,8 +948,8 @@ void keep_data(const std::wstring& folder) {
     }
     const std::wstring file = data + L"\\runs";
     int runs = 0;
-    HANDLE in = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+    HANDLE in = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
     if (in != INVALID_HANDLE_VALUE) {
         char text[32] = {};
         DWORD got = 0;
@@ -969,7 +974,7 @@ void keep_data(const std::wstring& folder) {
 extern "C" {
 
 __declspec(dllexport) HRESULT STDAPICALLTYPE
-GetAvailableCoreWebView2BrowserVersionString(PCWSTR browser_folder, LPWSTR* version) {
+    GetAvailableCoreWebView2BrowserVersionString(PCWSTR browser_folder, LPWSTR* version) {
     log("version asked, browser folder " + utf8(browser_folder));
     if (!version) return E_POINTER;
     if (failure().kind == "no-runtime") {
