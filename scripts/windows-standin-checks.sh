@@ -32,6 +32,15 @@ wait_log() {
   return 1
 }
 
+# wait_count NAME PATTERN COUNT: waits (a minute at most) until COUNT lines of the log match.
+wait_count() {
+  for _ in $(seq 600); do
+    [ "$(grep -cE -- "$2" "$work/$1.log" 2>/dev/null)" -ge "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # expect NAME DESCRIPTION PATTERN…: every pattern has a line in the log.
 expect() {
   local name=$1 what=$2 missing=""
@@ -174,6 +183,19 @@ dialog_says failing "Rabenwort 2 kann nicht starten" "$started" "ließ sich nich
 run_standin once controller-once:80004005 "close"
 ends_with once "$started" 0
 expect once "a controller that fails once is made on the second try" "^controller created$"
+
+echo "::: a second start handed over to the running game"
+run_standin running "" "hold"
+running=$started
+wait_log running "^holding$" || fail "running: the first start did not reach its page"
+run_standin later "" ""
+ends_with later "$started" 0
+wait_count running "^controller created$" 2 &&
+  pass "running: the later start's window opened in the running game" ||
+  fail "running: no second window in the running game"
+[ -e "$work/later.log" ] && fail "later: the later start reached the runtime itself" || pass "later: handed over without a view of its own"
+kill "$running" 2>/dev/null
+wait_for_exit "$running" 30 >/dev/null || true
 
 echo "::: a second start while the first hangs"
 run_standin hanging hang "hold"
