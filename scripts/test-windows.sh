@@ -148,8 +148,8 @@ if [ -n "$programs" ] && [ -f "$programs/rabenwort2.exe" ] && [ -f "$programs/We
     /v DisplayVersion 2>/dev/null | grep -q "$version"; then
   pass "installed without questions: program, loader, uninstaller, Start-menu entry, uninstall entry"
   cmp -s "$programs/rabenwort2.exe" "$out/rabenwort2.exe" || fail "the installed program differs from the built one"
-  estimated=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' \
-    /v EstimatedSize 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_DWORD *//p')
+  estimated=$( (wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' \
+    /v EstimatedSize 2>/dev/null || true) | tr -d '\r' | sed -n 's/.*REG_DWORD *//p')
   [ -n "$estimated" ] && [ $((estimated)) -gt 100 ] && pass "the uninstall entry gives the size: $((estimated)) KiB" ||
     fail "no EstimatedSize in the uninstall entry"
 
@@ -163,15 +163,15 @@ if [ -n "$programs" ] && [ -f "$programs/rabenwort2.exe" ] && [ -f "$programs/We
     -DOUT_FILE="$work/Rabenwort2-Setup-update.exe" packaging/windows/installer.nsi
   code=0
   (cd "$work" && wine Rabenwort2-Setup-update.exe /S) >"$work/update.log" 2>&1 || code=$?
-  updated=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' \
-    /v DisplayVersion 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+  updated=$( (wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' \
+    /v DisplayVersion 2>/dev/null || true) | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
   if [ "$code" -eq 0 ] && [ "$updated" = 99.0.0 ] && kill -0 "$running" 2>/dev/null &&
     cmp -s "$programs/rabenwort2.exe" "$out/rabenwort2.exe" && cmp -s "$programs/WebView2Loader.dll" "$out/WebView2Loader.dll"; then
     pass "update while running: exit 0, version 99.0.0, new files in place, the game runs on (moved aside: $(cd "$programs" && ls ./*.old 2>/dev/null | tr '\n' ' '))"
   else
     fail "update while running: exit $code, version '$updated', running $(kill -0 "$running" 2>/dev/null && echo yes || echo no), files: $(ls "$programs")"
   fi
-  kill "$running" 2>/dev/null
+  kill "$running" 2>/dev/null || true
   wait_for_exit "$running" 30 >/dev/null || true
   # The uninstaller copies itself away and returns at once: wait for what it removes.
   (cd "$programs" && wine Uninstall.exe /S) >"$work/uninstall.log" 2>&1 || true

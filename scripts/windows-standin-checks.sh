@@ -135,9 +135,9 @@ expect normal "on closing, the view goes first and the runtime is released while
 
 echo "::: a user folder with an umlaut: C:\\users\\Jürgen"
 shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
-previous=$(wine reg query "$shell_folders" /v "Local AppData" 2>/dev/null | tr -d '\r' |
+previous=$( (wine reg query "$shell_folders" /v "Local AppData" 2>/dev/null || true) | tr -d '\r' |
   sed -n 's/.*REG_EXPAND_SZ *//p')
-wine reg add "$shell_folders" /v "Local AppData" /t REG_EXPAND_SZ /d 'C:\users\Jürgen\AppData\Local' /f >/dev/null 2>&1
+wine reg add "$shell_folders" /v "Local AppData" /t REG_EXPAND_SZ /d 'C:\users\Jürgen\AppData\Local' /f >/dev/null 2>&1 || true
 rm -rf "$WINEPREFIX/drive_c/users/Jürgen"  # made by the program itself
 for run in 1 2; do
   run_standin "juergen-$run" "" "close"
@@ -149,17 +149,17 @@ expect juergen-1 "the profile is under C:\\users\\Jürgen, written, without read
 expect juergen-2 "a second run finds what the first kept" "^earlier runs kept in the user data folder: 1$"
 if [ -s "$work/juergen-1.err" ]; then fail "juergen-1: $(head -c 300 "$work/juergen-1.err")"; fi
 if [ -n "$previous" ]; then
-  wine reg add "$shell_folders" /v "Local AppData" /t REG_EXPAND_SZ /d "$previous" /f >/dev/null 2>&1
+  wine reg add "$shell_folders" /v "Local AppData" /t REG_EXPAND_SZ /d "$previous" /f >/dev/null 2>&1 || true
 else
-  wine reg delete "$shell_folders" /v "Local AppData" /f >/dev/null 2>&1
+  wine reg delete "$shell_folders" /v "Local AppData" /f >/dev/null 2>&1 || true
 fi
 
 echo "::: a scaled screen the window would not fit (150 % on this 1280 × 1024 screen)"
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 || true
 run_standin scaled "" "close"
 ends_with scaled "$started" 0
 expect scaled "the window is kept inside the work area" "^window [0-9]+x[0-9]+ at -?[0-9]+,-?[0-9]+ inside .* at dpi 144$"
-wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
 echo "::: closing the window while its view starts"
 run_standin closing abort-on-close ""
@@ -194,7 +194,7 @@ wait_count running "^controller created$" 2 &&
   pass "running: the later start's window opened in the running game" ||
   fail "running: no second window in the running game"
 [ -e "$work/later.log" ] && fail "later: the later start reached the runtime itself" || pass "later: handed over without a view of its own"
-kill "$running" 2>/dev/null
+kill "$running" 2>/dev/null || true
 wait_for_exit "$running" 30 >/dev/null || true
 
 echo "::: a second start while the first hangs"
@@ -208,7 +208,7 @@ read -r _ < <("$xwin" find "Rabenwort 2 antwortet nicht" 120) && waited=$(($(dat
 dialog_says second "Rabenwort 2 antwortet nicht" "$second" "reagiert aber gerade nicht"
 echo "    the second start gave up and told so after ${waited:-?} s (patience 10 s, counted from its own start)"
 [ -e "$work/second.log" ] && fail "second: the second start reached the runtime" || pass "second: never reached the runtime"
-kill "$hanging" 2>/dev/null
+kill "$hanging" 2>/dev/null || true
 wait_for_exit "$hanging" 30 >/dev/null || true
 
 echo "::: the save dialog of a download, after the download handler returns"
@@ -226,5 +226,5 @@ else
   fail "download: no save dialog"
 fi
 refuse download "no messages pumped inside the download handler" "REENTRANT"
-kill "$download" 2>/dev/null
+kill "$download" 2>/dev/null || true
 wait_for_exit "$download" 30 >/dev/null || true
