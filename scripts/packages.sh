@@ -10,5 +10,6 @@ BENCH_PACKAGES="khangman qml-module-org-kde-newstuff"
 # Regenerating artwork and sounds (outputs are committed, so only `make assets` needs these).
 ASSET_PACKAGES="librsvg2-bin sox libsox-fmt-mp3 lame optipng imagemagick icoutils fonts-noto-core fonts-dejavu-core"
 # The Windows cross-build, its installer and its checks under Wine (`make windows`, `make test`).
-# The WebView2 SDK comes from NuGet through the dotnet client, which the machines bring along.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis xvfb xdotool"
+# The WebView2 SDK comes from NuGet through the dotnet client, which the machines bring along;
+# python3 writes the stand-in runtime's interface stubs from the SDK header (test builds).
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis xvfb xdotool python3"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program and checks it under Wine in a private X server: the unit
 # tests, the program file's facts, the dialog for a missing web view runtime (none can be had
-# here), two starts on one profile, and the installer with its uninstaller. A fresh Wine prefix
+# here), two starts on one profile, every path of the program against a stand-in runtime
+# (scripts/windows-standin-checks.sh), and the installer with an update and its uninstaller. A fresh Wine prefix
 # for every run; everything it starts is stopped by PID (Xvfb) or by its prefix (wineserver -k).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -133,6 +134,8 @@ second=$started
 dismiss_and_check_ending first "$first"
 dismiss_and_check_ending second "$second" last
 
+source scripts/windows-standin-checks.sh
+
 echo "::: installer"
 setup="Rabenwort2-Setup-$version.exe"
 (cd "$out" && wine "$setup" /S) >"$work/setup.log" 2>&1 || fail "the installer ended with $?"
@@ -145,15 +148,40 @@ if [ -n "$programs" ] && [ -f "$programs/rabenwort2.exe" ] && [ -f "$programs/We
     /v DisplayVersion 2>/dev/null | grep -q "$version"; then
   pass "installed without questions: program, loader, uninstaller, Start-menu entry, uninstall entry"
   cmp -s "$programs/rabenwort2.exe" "$out/rabenwort2.exe" || fail "the installed program differs from the built one"
+  estimated=$( (wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' \
+    /v EstimatedSize 2>/dev/null || true) | tr -d '\r' | sed -n 's/.*REG_DWORD *//p')
+  [ -n "$estimated" ] && [ $((estimated)) -gt 100 ] && pass "the uninstall entry gives the size: $((estimated)) KiB" ||
+    fail "no EstimatedSize in the uninstall entry"
+
+  echo "::: a silent update while the game runs"
+  # The installed game with the stand-in runtime beside it, as on a machine that has one.
+  cp "$out/standin-runtime/WebView2Loader.dll" "$programs/WebView2Loader.dll"
+  run_standin installed "" "hold" "$programs"
+  running=$started
+  wait_log installed "^holding$" || fail "the installed game did not start"
+  makensis -V1 -INPUTCHARSET UTF8 -DVERSION=99.0.0 -DPROGRAM_DIR="$out" -DICON="$PWD/host/icons/icon.ico" \
+    -DOUT_FILE="$work/Rabenwort2-Setup-update.exe" packaging/windows/installer.nsi
+  code=0
+  (cd "$work" && wine Rabenwort2-Setup-update.exe /S) >"$work/update.log" 2>&1 || code=$?
+  updated=$( (wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' \
+    /v DisplayVersion 2>/dev/null || true) | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+  if [ "$code" -eq 0 ] && [ "$updated" = 99.0.0 ] && kill -0 "$running" 2>/dev/null &&
+    cmp -s "$programs/rabenwort2.exe" "$out/rabenwort2.exe" && cmp -s "$programs/WebView2Loader.dll" "$out/WebView2Loader.dll"; then
+    pass "update while running: exit 0, version 99.0.0, new files in place, the game runs on (moved aside: $(cd "$programs" && ls ./*.old 2>/dev/null | tr '\n' ' '))"
+  else
+    fail "update while running: exit $code, version '$updated', running $(kill -0 "$running" 2>/dev/null && echo yes || echo no), files: $(ls "$programs")"
+  fi
+  kill "$running" 2>/dev/null || true
+  wait_for_exit "$running" 30 >/dev/null || true
   # The uninstaller copies itself away and returns at once: wait for what it removes.
   (cd "$programs" && wine Uninstall.exe /S) >"$work/uninstall.log" 2>&1 || true
   for _ in $(seq 1200); do
     [ ! -e "$programs" ] && [ ! -e "$shortcut" ] && break
     sleep 0.1
   done
-  if [ ! -e "$programs" ] && [ ! -e "$shortcut" ] &&
+  if [ ! -e "$programs" ] && [ ! -e "$shortcut" ] && [ ! -e "$(dirname "$programs")" ] &&
     ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' >/dev/null 2>&1; then
-    pass "the uninstaller removed the program folder, the Start-menu entry and the uninstall entry"
+    pass "the uninstaller removed the program folder (and the empty Programs folder), the Start-menu entry and the uninstall entry"
   else
     fail "the uninstaller left things behind: $(ls "$programs" 2>/dev/null) $(ls "$shortcut" 2>/dev/null)"
   fi

@@ -39,6 +39,34 @@ describe('local storage store', () => {
     expect(await store.get('k')).toBe('after');
   });
 
+  it('asks the Windows program through the web view bridge and matches each answer to its question', async () => {
+    const local = fakeStorage();
+    let room = true;
+    const listeners: ((event: { data: unknown }) => void)[] = [];
+    const sent: { rw2Storage: number; bytes: number }[] = [];
+    const webview = {
+      addEventListener: (_type: string, listener: (event: { data: unknown }) => void) => void listeners.push(listener),
+      // answers later and out of order, as messages may arrive
+      postMessage: (message: { rw2Storage: number; bytes: number }) => {
+        sent.push(message);
+        const answer = { rw2Storage: message.rw2Storage, room };
+        queueMicrotask(() => {
+          for (const listener of listeners) listener({ data: 'unrelated' });
+          for (const listener of listeners) listener({ data: answer });
+        });
+      },
+    };
+    vi.stubGlobal('window', { localStorage: local, chrome: { webview } });
+    const store = localStorageStore();
+    await store.set('a', 'one');
+    room = false;
+    await expect(store.set('b', 'two')).rejects.toThrow();
+    expect(await store.get('a')).toBe('one');
+    expect(await store.get('b')).toBeNull();
+    expect(sent.map((m) => m.rw2Storage)).toEqual([1, 2]);
+    expect(listeners).toHaveLength(1);
+  });
+
   it('stores, returns and removes text unchanged', async () => {
     vi.stubGlobal('window', { localStorage: fakeStorage() });
     const store = localStorageStore();

@@ -15,13 +15,54 @@ interface HostChannel {
   postMessage(bytes: number): Promise<unknown>;
 }
 
+/** The Windows web view's message bridge: messages go out, answers come back as events. */
+interface WebViewBridge {
+  postMessage(message: unknown): void;
+  addEventListener(type: 'message', listener: (event: { data: unknown }) => void): void;
+}
+
+const bridgeChannels = new WeakMap<WebViewBridge, HostChannel>();
+
+/** The question through the Windows bridge: `{rw2Storage: id, bytes}`, answered `{rw2Storage: id, room}`. */
+function bridgeChannel(bridge: WebViewBridge): HostChannel {
+  let channel = bridgeChannels.get(bridge);
+  if (channel) return channel;
+  let lastId = 0;
+  const waiting = new Map<number, (room: boolean) => void>();
+  bridge.addEventListener('message', ({ data }) => {
+    const answer = data as { rw2Storage?: unknown; room?: unknown } | null;
+    if (typeof answer?.rw2Storage !== 'number') return;
+    waiting.get(answer.rw2Storage)?.(answer.room !== false);
+    waiting.delete(answer.rw2Storage);
+  });
+  channel = {
+    postMessage: (bytes) =>
+      new Promise<boolean>((resolve) => {
+        const id = ++lastId;
+        waiting.set(id, resolve);
+        bridge.postMessage({ rw2Storage: id, bytes });
+      }),
+  };
+  bridgeChannels.set(bridge, channel);
+  return channel;
+}
+
+/** The desktop program's channel: WebKit's script message handler on Linux, the web view bridge on Windows. */
+function hostChannel(): HostChannel | undefined {
+  const host = window as { webkit?: { messageHandlers?: { rw2Storage?: HostChannel } }; chrome?: { webview?: WebViewBridge } };
+  const linux = host.webkit?.messageHandlers?.rw2Storage;
+  if (linux) return linux;
+  const bridge = host.chrome?.webview;
+  return bridge ? bridgeChannel(bridge) : undefined;
+}
+
 /**
  * Whether the disk under the storage can take a write of about `bytes` more. The web view does
  * not report a write that its disk refused, so the desktop program, where there is one, is asked
  * first; without it the answer is yes.
  */
 async function diskHasRoom(bytes: number): Promise<boolean> {
-  const channel = (window as { webkit?: { messageHandlers?: { rw2Storage?: HostChannel } } }).webkit?.messageHandlers?.rw2Storage;
+  const channel = hostChannel();
   return channel === undefined || (await channel.postMessage(bytes)) !== false;
 }
 

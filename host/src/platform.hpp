@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -51,9 +52,20 @@ struct HandOverUnanswered : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The web view runtime is missing or refuses to start.
+// How long a later start waits for the game already running on its profile to take it over,
+// on every desktop, before it gives up and says so (HandOverUnanswered).
+inline constexpr std::chrono::seconds kHandOverPatience{10};
+
+// The web view runtime is missing.
 struct WebViewUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// The web view runtime is there but refuses to start; `cause` is what the player can act on.
+struct WebViewFailed : std::runtime_error {
+    enum class Cause { NoAccess, DiskFull, InUse, Other };
+    WebViewFailed(Cause cause, const std::string& what) : std::runtime_error(what), cause(cause) {}
+    Cause cause;
 };
 
 // The window system, the web view and the operating system's services behind a narrow
@@ -75,21 +87,24 @@ class Platform {
     // window and returns true: this start is then done. Otherwise this process becomes the one
     // that later starts on the profile hand over to. Test builds under automation never hand
     // over. `identifier` is the application's. Throws HandOverUnanswered when the running
-    // process does not answer in time.
+    // process does not take the start over within kHandOverPatience.
     virtual bool hand_over_to_running_instance(std::string_view identifier,
                                                const std::filesystem::path& profile_folder,
                                                bool automation) = 0;
-    // Throws WebViewUnavailable when the runtime cannot create the context.
+    // Throws WebViewUnavailable when the runtime is missing, WebViewFailed when it refuses.
+    // The context answers `storage_has_room` to the page where it is set: a backend that
+    // cannot ask the page leaves writes to a full disk or a read-only copy unrefused.
     virtual void create_web_context(const WebContextSettings& settings) = 0;
     // A main window whose whole client area is a web view of the shared context, showing
-    // `start_address`. Throws WebViewUnavailable when the runtime cannot create the view,
-    // std::runtime_error on any other failure.
+    // `start_address`. Throws WebViewUnavailable or WebViewFailed when the runtime cannot
+    // create the view, std::runtime_error on any other failure. A window the user closes
+    // while its view starts is no failure: it is simply gone.
     virtual void open_main_window(const MainWindowSettings& settings) = 0;
     // Tells the user, in the platform's own words, that the web view runtime is missing.
     // Returns when the user has dismissed the message.
     virtual void report_missing_runtime(std::string_view error) = 0;
     // Tells the user why this start opens no window. Returns when the message is dismissed.
-    virtual void report_start_failure(std::string_view /*title*/, std::string_view /*text*/) {}
+    virtual void report_start_failure(std::string_view title, std::string_view text) = 0;
     // Runs until the last main window is closed and returns the exit code. Each later start on
     // the same profile that was handed over here calls `open_another_window`.
     virtual int run_event_loop(const std::function<void()>& open_another_window) = 0;

@@ -18,7 +18,12 @@ std::optional<std::string> prepare_profile_folder(const std::filesystem::path& f
     // Permission bits do not tell: only a file actually written does (root, ACLs, read-only
     // mounts).
     const fs::path probe = folder / ".write-check";
-    std::FILE* file = std::fopen(probe.string().c_str(), "wb");
+    // Windows names files in UTF-16: a narrow name could not reach C:\Users\Jürgen.
+#ifdef _WIN32
+    std::FILE* file = _wfopen(probe.c_str(), L"wb");
+#else
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+#endif
     if (!file) return std::strerror(errno);
     const bool written = std::fputs("ok", file) >= 0;
     const bool closed = std::fclose(file) == 0;

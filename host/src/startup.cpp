@@ -58,6 +58,20 @@ std::function<bool(std::uint64_t)> storage_question(bool data_in_memory, bool re
     return [folder](std::uint64_t bytes) { return folder_has_room(folder, bytes); };
 }
 
+std::string_view view_failure_text(WebViewFailed::Cause cause) {
+    switch (cause) {
+        case WebViewFailed::Cause::NoAccess:
+            return kViewNoAccessText;
+        case WebViewFailed::Cause::DiskFull:
+            return kViewDiskFullText;
+        case WebViewFailed::Cause::InUse:
+            return kViewInUseText;
+        case WebViewFailed::Cause::Other:
+            break;
+    }
+    return kViewOtherText;
+}
+
 }  // namespace
 
 int run_application(Platform& platform, const AppConfig& config, const AppSources& sources,
@@ -75,15 +89,22 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
 
     // An unusable profile folder must not stop the game: it runs, keeps nothing, and says so.
     // One that can still be read is shown from a copy, so the player sees what is stored.
-    const auto profile = platform.user_data_folder() / config.identifier;
-    const std::optional<std::string> profile_problem = prepare_profile_folder(profile);
+    // Never a relative folder: without the user's data folder there is nowhere to keep anything.
+    const std::filesystem::path user_data = platform.user_data_folder();
+    const bool no_data_folder = user_data.empty() || user_data.is_relative();
+    const auto profile = user_data / config.identifier;
+    const std::optional<std::string> profile_problem =
+        no_data_folder ? std::optional<std::string>(kNoDataFolderProblem)
+                       : prepare_profile_folder(profile);
     std::optional<std::filesystem::path> read_only_copy;
     if (profile_problem) {
         errors << "cannot keep the profile in " << profile.string() << ": " << *profile_problem
                << "; nothing will be saved\n";
         std::error_code no_scratch;
-        read_only_copy =
-            copy_profile_for_reading(profile, std::filesystem::temp_directory_path(no_scratch));
+        if (!no_data_folder) {
+            read_only_copy =
+                copy_profile_for_reading(profile, std::filesystem::temp_directory_path(no_scratch));
+        }
     }
     const bool data_in_memory = profile_problem && !read_only_copy;
     const std::filesystem::path data_folder = read_only_copy.value_or(profile);
@@ -126,6 +147,10 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
     } catch (const WebViewUnavailable& e) {
         platform.report_missing_runtime(e.what());
         errors << "Failed to setup app: " << e.what() << '\n';
+        return kExitFailure;
+    } catch (const WebViewFailed& e) {
+        errors << "Failed to setup app: " << e.what() << '\n';
+        platform.report_start_failure(kViewFailedTitle, view_failure_text(e.cause));
         return kExitFailure;
     } catch (const std::exception& e) {
         errors << "failed to run the application: " << e.what() << '\n';

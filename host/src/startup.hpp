@@ -24,6 +24,27 @@ inline constexpr std::string_view kNotAnsweringText =
     "Fenster.\n\nWarte einen Moment und starte das Spiel dann noch einmal – oder beende das "
     "laufende Spiel.";
 
+// What the player is told when the web view runtime is there but does not start.
+inline constexpr std::string_view kViewFailedTitle = "Rabenwort 2 kann nicht starten";
+inline constexpr std::string_view kViewNoAccessText =
+    "Rabenwort 2 darf in seinem Datenordner nicht schreiben. Darum kann das Spiel nicht "
+    "starten.\n\nMelde dich mit deinem eigenen Benutzerkonto an – oder bitte die Person, die "
+    "den Computer betreut, dir Schreibrechte für deinen Ordner „AppData\\Local“ zu geben.";
+inline constexpr std::string_view kViewDiskFullText =
+    "Auf dem Datenträger ist kein Platz mehr. Darum kann das Spiel nicht starten.\n\nMach "
+    "etwas Platz frei und starte Rabenwort 2 dann noch einmal.";
+inline constexpr std::string_view kViewInUseText =
+    "Der Datenordner von Rabenwort 2 wird gerade von einem anderen Programm benutzt. Darum kann "
+    "das Spiel nicht starten.\n\nSchließe alle Fenster von Rabenwort 2, warte einen Moment und "
+    "starte das Spiel dann noch einmal.";
+inline constexpr std::string_view kViewOtherText =
+    "Die Anzeige des Spiels (WebView2) ließ sich nicht starten.\n\nStarte Rabenwort 2 noch "
+    "einmal. Hilft das nicht, starte den Computer neu oder installiere die WebView2-Runtime "
+    "neu.";
+// What the player is told when there is no folder to keep the profile in.
+inline constexpr std::string_view kNoDataFolderProblem =
+    "the folder for local application data cannot be found";
+
 struct StartOptions {
     bool dev_server = false;  // load the UI from the local dev server instead of the table
     bool automation = false;  // test builds only

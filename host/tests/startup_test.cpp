@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "memory_table.hpp"
@@ -35,6 +36,7 @@ class FakePlatform : public Platform {
     bool instance_unanswered = false;
     bool window_fails = false;
     bool view_unavailable = false;
+    std::optional<WebViewFailed::Cause> view_fails;
     int loop_exit_code = 0;
     int later_starts = 0;  // handed over while the loop runs
     fs::path data_folder;
@@ -68,6 +70,7 @@ class FakePlatform : public Platform {
     void create_web_context(const WebContextSettings& settings) override {
         calls.push_back("context");
         if (view_unavailable) throw WebViewUnavailable("no runtime");
+        if (view_fails) throw WebViewFailed(*view_fails, "refused");
         context = settings;
     }
     void open_main_window(const MainWindowSettings& settings) override {
@@ -193,13 +196,30 @@ TEST_F(Startup, AnUnusableProfileFolderKeepsTheGameRunningInMemoryAndSaysSo) {
     EXPECT_EQ(message.back(), '\n');
 }
 
+TEST_F(Startup, WithoutAUserDataFolderNothingIsKeptAndNoRelativeFolderIsMade) {
+    platform.data_folder.clear();
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(platform.context.keep_data_in_memory);
+    ASSERT_EQ(platform.windows.size(), 1u);
+    EXPECT_EQ(platform.windows.front().start_address, "rabenwort://localhost/?storage=memory");
+    EXPECT_FALSE(fs::exists(fs::current_path() / platform.handed_over_profile));
+    EXPECT_THAT(errors.str(), HasSubstr(std::string(kNoDataFolderProblem)));
+}
+
 TEST_F(Startup, FatalFailuresEndWith101AndAMessage) {
     struct Case {
         const char* name;
         std::function<void(Startup&)> arrange;
         const char* message;
         std::vector<std::string> calls;
+        std::string_view told_title = {}, told_text = {};  // the start failure reported
     };
+    using Cause = WebViewFailed::Cause;
+    const auto view_fails = [](Cause cause) {
+        return [cause](Startup& s) { s.platform.view_fails = cause; };
+    };
+    const std::vector<std::string> view_failed_calls = {"thread", "display", "instance", "context",
+                                                        "told"};
     const Case cases[] = {
         {"thread",
          [](Startup& s) { s.platform.thread_fails = true; },
@@ -220,7 +240,18 @@ TEST_F(Startup, FatalFailuresEndWith101AndAMessage) {
         {"running game does not answer",
          [](Startup& s) { s.platform.instance_unanswered = true; },
          "failed to run the application: no answer",
-         {"thread", "display", "instance", "told"}},
+         {"thread", "display", "instance", "told"},
+         kNotAnsweringTitle,
+         kNotAnsweringText},
+        // a runtime that is there but refuses is not reported as missing
+        {"no access", view_fails(Cause::NoAccess), "Failed to setup app: refused",
+         view_failed_calls, kViewFailedTitle, kViewNoAccessText},
+        {"disk full", view_fails(Cause::DiskFull), "Failed to setup app: refused",
+         view_failed_calls, kViewFailedTitle, kViewDiskFullText},
+        {"folder in use", view_fails(Cause::InUse), "Failed to setup app: refused",
+         view_failed_calls, kViewFailedTitle, kViewInUseText},
+        {"other", view_fails(Cause::Other), "Failed to setup app: refused", view_failed_calls,
+         kViewFailedTitle, kViewOtherText},
         {"window",
          [](Startup& s) { s.platform.window_fails = true; },
          "failed to run the application: window refused",
@@ -239,7 +270,8 @@ TEST_F(Startup, FatalFailuresEndWith101AndAMessage) {
         EXPECT_EQ(platform.calls, c.calls);
         // the user is told about a missing runtime, and why a start opens no window
         EXPECT_EQ(platform.missing_runtime_error, c.calls.back() == "dialog" ? "no runtime" : "");
-        EXPECT_EQ(platform.failure_title, c.calls.back() == "told" ? kNotAnsweringTitle : "");
+        EXPECT_EQ(platform.failure_title, c.told_title);
+        EXPECT_EQ(platform.failure_text, c.told_text);
     }
 }
 

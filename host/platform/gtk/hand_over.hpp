@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform.hpp"
+
 namespace rw2 {
 
 // A later start asks the running game to open a window for it and waits at most its patience.
@@ -11,7 +13,7 @@ namespace rw2 {
 // share; the running game honours only requests whose deadline has not passed, and the asker
 // keeps listening a little beyond it, so a game that was stopped and resumes never opens a
 // window for a start that has given up and told its player so.
-inline constexpr std::chrono::seconds kHandOverPatience{10};
+// The patience, kHandOverPatience, is every backend's (platform.hpp).
 
 inline std::int64_t monotonic_millis(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "com.hpp"
@@ -63,26 +64,39 @@ std::wstring ask_path(HWND owner, const std::wstring& name) {
 
 }  // namespace
 
-void save_downloads_by_dialog(ICoreWebView2* view, HWND owner, bool automation) {
+void save_downloads_by_dialog(ICoreWebView2* view, HWND owner, bool automation,
+                              const std::function<void(std::function<void()>)>& run_later) {
     const auto view4 = ComPtr<ICoreWebView2>::share(view).as<ICoreWebView2_4>(IID_ICoreWebView2_4);
     if (!view4) return;  // an older runtime keeps its own download handling
     const wchar_t* test_folder = automation ? _wgetenv(L"RW2_DOWNLOAD_FOLDER") : nullptr;
     const std::wstring folder = test_folder ? test_folder : L"";
     EventRegistrationToken token;
     view4->add_DownloadStarting(
-        DownloadStarting::make([owner, folder](ICoreWebView2*,
-                                               ICoreWebView2DownloadStartingEventArgs* args) {
+        DownloadStarting::make([owner, folder, run_later](
+                                   ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
             const std::wstring name = file_name_of(proposed_path(args));
             // the web view's own download list stays hidden: the dialog is all the player sees
             args->put_Handled(TRUE);
-            const std::wstring path = folder.empty()
-                                          ? ask_path(owner, name)
-                                          : (std::filesystem::path(folder) / name).wstring();
-            if (path.empty()) {
+            // The dialog is modal: it runs after this handler has returned, while the download
+            // waits on the deferral.
+            ComPtr<ICoreWebView2Deferral> deferral;
+            if (FAILED(args->GetDeferral(deferral.put())) || !deferral) {
                 args->put_Cancel(TRUE);
-            } else {
-                args->put_ResultFilePath(path.c_str());
+                return S_OK;
             }
+            const auto kept = ComPtr<ICoreWebView2DownloadStartingEventArgs>::share(args);
+            run_later([owner, folder, name, kept, deferral] {
+                const std::wstring path = !folder.empty()
+                                              ? (std::filesystem::path(folder) / name).wstring()
+                                          : IsWindow(owner) ? ask_path(owner, name)
+                                                            : std::wstring();
+                if (path.empty()) {
+                    kept->put_Cancel(TRUE);
+                } else {
+                    kept->put_ResultFilePath(path.c_str());
+                }
+                deferral->Complete();
+            });
             return S_OK;
         }).get(),
         &token);

@@ -5,7 +5,8 @@ namespace {
 
 constexpr char kRequest = 'w';  // open another window
 constexpr char kAccepted = 'k';
-constexpr DWORD kPoll = 100;  // ms between looks at the mutex and the pipe
+constexpr DWORD kPoll = 100;           // ms between looks at the mutex and the pipe
+constexpr UINT kWindowOpening = 5000;  // ms the running game may take to open the window
 
 const wchar_t* wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
@@ -19,17 +20,19 @@ SingleInstance::~SingleInstance() {
     if (mutex_) CloseHandle(mutex_);
 }
 
-bool SingleInstance::hand_over_or_claim() {
+SingleInstance::Outcome SingleInstance::hand_over_or_claim(
+    std::chrono::steady_clock::time_point give_up) {
     mutex_ = CreateMutexW(nullptr, FALSE, wide(names_.mutex));
-    if (!mutex_) return false;  // no way to tell: run alone rather than not at all
+    if (!mutex_) return Outcome::Claimed;  // no way to tell: run alone rather than not at all
     for (DWORD wait = 0;; wait = kPoll) {
         const DWORD got = WaitForSingleObject(mutex_, wait);
         if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) {
             owner_ = true;
-            return false;
+            return Outcome::Claimed;
         }
-        if (got == WAIT_FAILED) return false;
-        if (ask_running_instance()) return true;
+        if (got == WAIT_FAILED) return Outcome::Claimed;
+        if (ask_running_instance()) return Outcome::HandedOver;
+        if (std::chrono::steady_clock::now() >= give_up) return Outcome::Unanswered;
     }
 }
 
@@ -70,8 +73,14 @@ DWORD WINAPI SingleInstance::serve_pipe(LPVOID self_pointer) {
             ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
         char request = 0;
         DWORD done = 0;
+        DWORD_PTR opened = 0;
+        // Sent, not posted: the start is accepted only once its window is open, so a request
+        // that meets the game while it closes (or hanging) is never accepted and then lost.
         if (connected && ReadFile(pipe, &request, 1, &done, nullptr) && done == 1 &&
-            request == kRequest && PostMessageW(self->window_, self->message_, 0, 0)) {
+            request == kRequest && self->serving_ &&
+            SendMessageTimeoutW(self->window_, self->message_, 0, 0, SMTO_NORMAL, kWindowOpening,
+                                &opened) &&
+            opened && self->serving_) {
             WriteFile(pipe, &kAccepted, 1, &done, nullptr);
             FlushFileBuffers(pipe);
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform.hpp"
+#include "webview_failure.hpp"
 
 namespace rw2::windows {
 namespace {
@@ -38,6 +39,24 @@ std::string describe_failure(const char* what, HRESULT result) {
     char code[16];
     std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(result));
     return std::string(what) + " (HRESULT 0x" + code + ")";
+}
+
+void throw_webview_failure(const char* what, HRESULT result) {
+    const std::string text = describe_failure(what, result);
+    switch (classify_webview_failure(static_cast<std::uint32_t>(result))) {
+        case WebViewFailure::MissingRuntime:
+            throw WebViewUnavailable(text);
+        case WebViewFailure::NoAccess:
+            throw WebViewFailed(WebViewFailed::Cause::NoAccess, text);
+        case WebViewFailure::DiskFull:
+            throw WebViewFailed(WebViewFailed::Cause::DiskFull, text);
+        case WebViewFailure::InUse:
+            throw WebViewFailed(WebViewFailed::Cause::InUse, text);
+        case WebViewFailure::WindowClosed:
+        case WebViewFailure::Other:
+            break;
+    }
+    throw WebViewFailed(WebViewFailed::Cause::Other, text);
 }
 
 void pump_messages_until(const std::function<bool()>& done) {
@@ -81,13 +100,11 @@ ComPtr<ICoreWebView2Environment> create_environment(const std::filesystem::path&
         });
     const HRESULT started =
         create(nullptr, user_data_folder.c_str(), options.get(), completed.get());
-    if (FAILED(started)) {
-        throw WebViewUnavailable(describe_failure("the WebView2 runtime cannot start", started));
-    }
+    if (FAILED(started)) throw_webview_failure("the WebView2 runtime cannot start", started);
     pump_messages_until([&] { return pending->done(); });
     if (FAILED(pending->result) || !pending->value) {
-        throw WebViewUnavailable(
-            describe_failure("the WebView2 runtime cannot start", pending->result));
+        throw_webview_failure("the WebView2 runtime cannot start",
+                              FAILED(pending->result) ? pending->result : E_UNEXPECTED);
     }
     return pending->value;
 }

@@ -26,11 +26,16 @@ struct Completion {
 void pump_messages_until(const std::function<bool()>& done);
 
 // The runtime's environment for `user_data_folder`, with the private schemes registered.
-// Throws WebViewUnavailable when the loader or the runtime is missing or refuses.
+// Throws WebViewUnavailable when the loader or the runtime is missing, WebViewFailed when
+// the runtime refuses.
 ComPtr<ICoreWebView2Environment> create_environment(const std::filesystem::path& user_data_folder,
                                                     std::vector<CustomScheme> schemes);
 
 // "<what> (HRESULT 0x…)"
 std::string describe_failure(const char* what, HRESULT result);
+
+// Throws what `result` means for the player: WebViewUnavailable for a missing runtime,
+// WebViewFailed with its cause otherwise.
+[[noreturn]] void throw_webview_failure(const char* what, HRESULT result);
 
 }  // namespace rw2::windows

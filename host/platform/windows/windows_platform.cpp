@@ -10,6 +10,8 @@
 // clang-format on
 #include <WebView2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <list>
 #include <memory>
 #include <optional>
@@ -19,8 +21,10 @@
 #include "downloads.hpp"
 #include "missing_runtime_dialog.hpp"
 #include "single_instance.hpp"
+#include "storage_message.hpp"
 #include "text_encoding.hpp"
 #include "web_resource_response.hpp"
+#include "webview_failure.hpp"
 #include "webview_runtime.hpp"
 #include "win32_thread.hpp"
 
@@ -33,6 +37,8 @@ using windows::Handler;
 constexpr wchar_t kWindowClass[] = L"Rabenwort2MainWindow";
 constexpr wchar_t kMessageClass[] = L"Rabenwort2Messages";
 constexpr UINT kOpenAnotherWindow = WM_APP + 1;
+constexpr UINT kRunTask = WM_APP + 2;  // lparam: a heap std::function<void()> to run once
+constexpr int kControllerAttempts = 3;
 constexpr int kProgramIcon = 32512;
 
 using ControllerCompleted = Handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
@@ -47,6 +53,12 @@ using NewWindowRequested = Handler<ICoreWebView2NewWindowRequestedEventHandler,
 using NavigationStarting = Handler<ICoreWebView2NavigationStartingEventHandler,
                                    &IID_ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
                                    ICoreWebView2NavigationStartingEventArgs*>;
+using ProcessFailed =
+    Handler<ICoreWebView2ProcessFailedEventHandler, &IID_ICoreWebView2ProcessFailedEventHandler,
+            ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
+using WebMessageReceived = Handler<ICoreWebView2WebMessageReceivedEventHandler,
+                                   &IID_ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2WebMessageReceivedEventArgs*>;
 
 std::wstring wide(std::string_view utf8) {
     const std::u16string text = windows::utf8_to_utf16(utf8);
@@ -84,11 +96,15 @@ struct MainWindow {
     HICON small_icon = nullptr;
     ComPtr<ICoreWebView2Controller> controller;
     ComPtr<ICoreWebView2> view;
+    int environment_generation = 0;  // of the environment its view came from
 };
 
 class WindowsPlatform final : public Platform {
    public:
     ~WindowsPlatform() override {
+        // every object of the web view is released while COM still runs on this thread
+        windows_.clear();
+        environment_ = {};
         if (com_ready_) CoUninitialize();
     }
 
@@ -100,7 +116,9 @@ class WindowsPlatform final : public Platform {
     std::filesystem::path user_data_folder() override {
         PWSTR folder = nullptr;
         std::filesystem::path path;
-        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder))) {
+        // a new account may not have the folder yet: it is made, never guessed
+        if (SUCCEEDED(
+                SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &folder))) {
             path = folder;
         }
         CoTaskMemFree(folder);
@@ -143,7 +161,16 @@ class WindowsPlatform final : public Platform {
         const std::wstring folder = profile.wstring();
         single_instance_.emplace(
             windows::instance_names(id, std::u16string(folder.begin(), folder.end())));
-        return single_instance_->hand_over_or_claim();
+        switch (single_instance_->hand_over_or_claim(std::chrono::steady_clock::now() +
+                                                     kHandOverPatience)) {
+            case windows::SingleInstance::Outcome::HandedOver:
+                return true;
+            case windows::SingleInstance::Outcome::Claimed:
+                return false;
+            case windows::SingleInstance::Outcome::Unanswered:
+                break;
+        }
+        throw HandOverUnanswered("the game running on this profile did not take the start over");
     }
 
     void create_web_context(const WebContextSettings& settings) override {
@@ -157,9 +184,8 @@ class WindowsPlatform final : public Platform {
             data = std::filesystem::path(std::wstring(temp, length)) /
                    (L"rabenwort2-" + std::to_wstring(GetCurrentProcessId()));
         }
-        const std::wstring scheme = wide(settings.scheme);
-        environment_ = windows::create_environment(
-            data, {{.name = scheme, .allowed_origins = {scheme + L"://localhost"}}});
+        environment_folder_ = data;
+        environment_ = windows::create_environment(data, schemes());
     }
 
     void open_main_window(const MainWindowSettings& settings) override {
@@ -167,6 +193,7 @@ class WindowsPlatform final : public Platform {
         MainWindow* main = owned.get();
         main->platform = this;
         main->settings = settings;
+        main->environment_generation = environment_generation_;
         main->hwnd = CreateWindowExW(
             0, kWindowClass, wide(settings.title).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
             CW_USEDEFAULT, settings.width, settings.height, nullptr, nullptr, instance_, main);
@@ -188,6 +215,11 @@ class WindowsPlatform final : public Platform {
         windows::show_missing_runtime_dialog();
     }
 
+    void report_start_failure(std::string_view title, std::string_view text) override {
+        MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(),
+                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+    }
+
     int run_event_loop(const std::function<void()>& open_another_window) override {
         open_another_window_ = open_another_window;
         if (single_instance_) single_instance_->serve(messages_, kOpenAnotherWindow);
@@ -203,14 +235,31 @@ class WindowsPlatform final : public Platform {
     }
 
    private:
-    // 900 × 600 logical pixels of client area, scaled for the window's monitor.
+    // 900 × 600 logical pixels of client area, scaled for the window's monitor, and never
+    // larger than the monitor's work area: a small screen at high scaling keeps the whole
+    // window above the taskbar.
     static void size_for_monitor(MainWindow* main) {
         const UINT dpi = GetDpiForWindow(main->hwnd);
         RECT frame{0, 0, MulDiv(main->settings.width, dpi, 96),
                    MulDiv(main->settings.height, dpi, 96)};
         AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
-        SetWindowPos(main->hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        int width = frame.right - frame.left;
+        int height = frame.bottom - frame.top;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        RECT placed{};
+        GetWindowRect(main->hwnd, &placed);
+        if (!GetMonitorInfoW(MonitorFromWindow(main->hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            SetWindowPos(main->hwnd, nullptr, 0, 0, width, height,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return;
+        }
+        const RECT& work = monitor.rcWork;
+        width = std::min<int>(width, work.right - work.left);
+        height = std::min<int>(height, work.bottom - work.top);
+        const int left = std::clamp<int>(placed.left, work.left, work.right - width);
+        const int top = std::clamp<int>(placed.top, work.top, work.bottom - height);
+        SetWindowPos(main->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     static void set_small_icon(MainWindow* main) {
@@ -226,29 +275,48 @@ class WindowsPlatform final : public Platform {
         }
     }
 
+    // The controller, or an empty one when the window was closed while it started.
+    ComPtr<ICoreWebView2Controller> create_controller(MainWindow* main) {
+        HRESULT failure = E_UNEXPECTED;
+        for (int attempt = 1; attempt <= kControllerAttempts; ++attempt) {
+            const auto pending = std::make_shared<windows::Completion<ICoreWebView2Controller>>();
+            const auto completed = ControllerCompleted::make(
+                [pending](HRESULT outcome, ICoreWebView2Controller* controller) {
+                    pending->value = ComPtr<ICoreWebView2Controller>::share(controller);
+                    pending->result = outcome;
+                    return S_OK;
+                });
+            const HWND hwnd = main->hwnd;
+            const HRESULT started =
+                context_settings_.keep_data_in_memory
+                    ? create_private_controller(hwnd, completed.get())
+                    : environment_->CreateCoreWebView2Controller(hwnd, completed.get());
+            if (SUCCEEDED(started)) {
+                windows::pump_messages_until([&] { return pending->done() || !is_open(main); });
+            }
+            // the user closed the window while its view was starting: a normal end
+            if (!is_open(main)) {
+                if (pending->value) pending->value->Close();
+                return {};
+            }
+            if (SUCCEEDED(started) && SUCCEEDED(pending->result) && pending->value) {
+                return pending->value;
+            }
+            failure = FAILED(started)           ? started
+                      : FAILED(pending->result) ? pending->result
+                                                : E_UNEXPECTED;
+            if (!windows::worth_retrying(
+                    windows::classify_webview_failure(static_cast<std::uint32_t>(failure)))) {
+                break;
+            }
+        }
+        windows::throw_webview_failure("the web view cannot be created", failure);
+    }
+
     void attach_web_view(MainWindow* main) {
-        const auto pending = std::make_shared<windows::Completion<ICoreWebView2Controller>>();
-        const auto completed = ControllerCompleted::make(
-            [pending](HRESULT outcome, ICoreWebView2Controller* controller) {
-                pending->value = ComPtr<ICoreWebView2Controller>::share(controller);
-                pending->result = outcome;
-                return S_OK;
-            });
-        const HRESULT started =
-            context_settings_.keep_data_in_memory
-                ? create_private_controller(main->hwnd, completed.get())
-                : environment_->CreateCoreWebView2Controller(main->hwnd, completed.get());
-        if (SUCCEEDED(started)) windows::pump_messages_until([&] { return pending->done(); });
-        if (FAILED(started) || FAILED(pending->result) || !pending->value) {
-            throw WebViewUnavailable(windows::describe_failure(
-                "the web view cannot be created", FAILED(started) ? started : pending->result));
-        }
-        // the user may have closed the window while its view was starting
-        if (!is_open(main)) {
-            if (pending->value) pending->value->Close();
-            throw std::runtime_error("the window was closed while starting");
-        }
-        main->controller = pending->value;
+        ComPtr<ICoreWebView2Controller> controller = create_controller(main);
+        if (!controller) return;
+        main->controller = controller;
         main->controller->get_CoreWebView2(main->view.put());
         if (!main->view) throw WebViewUnavailable("the web view has no content");
         configure(main);
@@ -273,12 +341,22 @@ class WindowsPlatform final : public Platform {
     void configure(MainWindow* main) {
         ComPtr<ICoreWebView2Settings> settings;
         main->view->get_Settings(settings.put());
+        const bool storage_questions = static_cast<bool>(context_settings_.storage_has_room);
         if (settings) {
             settings->put_IsZoomControlEnabled(FALSE);
             settings->put_AreDevToolsEnabled(FALSE);
             settings->put_IsStatusBarEnabled(FALSE);
             settings->put_IsScriptEnabled(TRUE);
-            settings->put_IsWebMessageEnabled(FALSE);  // the page has no bridge to the host
+            // the page's only bridge to the host: its question before each write
+            settings->put_IsWebMessageEnabled(storage_questions ? TRUE : FALSE);
+            // no browser menu: the game is not a web page to the player
+            settings->put_AreDefaultContextMenusEnabled(FALSE);
+        }
+        // Reload, print, find, history and the like: the keys reach the page instead, so
+        // every key the game reads still arrives and none of them leaves the game.
+        if (const auto settings3 =
+                settings.as<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3)) {
+            settings3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
         }
         // Files dropped on the window stay with the host, which does nothing with them.
         if (const auto controller4 =
@@ -320,7 +398,89 @@ class WindowsPlatform final : public Platform {
                 return S_OK;
             }).get(),
             &token);
-        save_downloads_by_dialog(main->view.get(), main->hwnd, context_settings_.automation);
+        main->view->add_ProcessFailed(
+            ProcessFailed::make([this, main](ICoreWebView2*,
+                                             ICoreWebView2ProcessFailedEventArgs* args) {
+                COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+                args->get_ProcessFailedKind(&kind);
+                recover(main, kind);
+                return S_OK;
+            }).get(),
+            &token);
+        if (storage_questions) {
+            main->view->add_WebMessageReceived(
+                WebMessageReceived::make([this](ICoreWebView2* view,
+                                                ICoreWebView2WebMessageReceivedEventArgs* args) {
+                    answer_storage_question(view, args);
+                    return S_OK;
+                }).get(),
+                &token);
+        }
+        save_downloads_by_dialog(
+            main->view.get(), main->hwnd, context_settings_.automation,
+            [this](std::function<void()> task) { run_later(std::move(task)); });
+    }
+
+    // A page whose renderer ended or hangs is loaded again; when the browser process itself
+    // ended, the view is gone and the window gets a new one. Never inside the handler: the
+    // new view is made after it returns.
+    void recover(MainWindow* main, COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+        switch (kind) {
+            case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+            case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
+                if (main->view) main->view->Reload();
+                return;
+            case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+                run_later([this, main] { replace_web_view(main); });
+                return;
+            default:
+                return;  // helper processes the runtime starts again itself
+        }
+    }
+
+    void replace_web_view(MainWindow* main) {
+        if (!is_open(main)) return;
+        if (main->controller) main->controller->Close();
+        main->view = {};
+        main->controller = {};
+        try {
+            // one new environment for every window whose view went with the browser process
+            if (environment_generation_ == main->environment_generation) {
+                environment_ = windows::create_environment(environment_folder_, schemes());
+                ++environment_generation_;
+            }
+            // the player may close the window meanwhile
+            if (!is_open(main)) return;
+            main->environment_generation = environment_generation_;
+            attach_web_view(main);
+        } catch (const std::exception&) {
+            // a window with no view left is of no use
+            if (is_open(main)) DestroyWindow(main->hwnd);
+        }
+    }
+
+    std::vector<windows::CustomScheme> schemes() const {
+        const std::wstring scheme = wide(context_settings_.scheme);
+        return {{.name = scheme, .allowed_origins = {scheme + L"://localhost"}}};
+    }
+
+    // The page asks before each write whether the disk has room for it.
+    void answer_storage_question(ICoreWebView2* view,
+                                 ICoreWebView2WebMessageReceivedEventArgs* args) {
+        LPWSTR json = nullptr;
+        if (FAILED(args->get_WebMessageAsJson(&json)) || !json) return;
+        const std::string message = narrow(json);
+        CoTaskMemFree(json);
+        const auto question = windows::parse_storage_question(message);
+        if (!question) return;
+        const bool room = context_settings_.storage_has_room(question->bytes);
+        view->PostWebMessageAsJson(wide(windows::storage_answer(*question, room)).c_str());
+    }
+
+    // Runs `task` from the message loop, after the event handler that asks for it returns.
+    void run_later(std::function<void()> task) {
+        PostMessageW(messages_, kRunTask, 0,
+                     reinterpret_cast<LPARAM>(new std::function<void()>(std::move(task))));
     }
 
     HRESULT answer(ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -362,7 +522,12 @@ class WindowsPlatform final : public Platform {
         if (main->small_icon) DestroyIcon(main->small_icon);
         windows_.remove_if([main](const auto& w) { return w.get() == main; });
         // Before the loop runs, a quit request would close the error dialog at once instead.
-        if (windows_.empty() && loop_running_) PostQuitMessage(0);
+        if (windows_.empty() && loop_running_) {
+            // a later start now waits for this process to end instead of being taken in
+            quitting_ = true;
+            if (single_instance_) single_instance_->stop_serving();
+            PostQuitMessage(0);
+        }
     }
 
     static LRESULT CALLBACK main_window_procedure(HWND hwnd, UINT message, WPARAM wparam,
@@ -413,15 +578,27 @@ class WindowsPlatform final : public Platform {
                               reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
         auto* self = reinterpret_cast<WindowsPlatform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == kOpenAnotherWindow && self && self->open_another_window_) {
-            self->open_another_window_();
+        if (message == kRunTask) {
+            const std::unique_ptr<std::function<void()>> task(
+                reinterpret_cast<std::function<void()>*>(lparam));
+            if (task && *task) (*task)();
             return 0;
+        }
+        // Answers whether a window opened: only then was the later start taken over.
+        if (message == kOpenAnotherWindow) {
+            if (!self || !self->open_another_window_ || self->quitting_) return 0;
+            const std::size_t before = self->windows_.size();
+            self->open_another_window_();
+            return self->windows_.size() > before ? 1 : 0;
         }
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
 
     bool com_ready_ = false;
     bool loop_running_ = false;
+    bool quitting_ = false;
+    std::filesystem::path environment_folder_;
+    int environment_generation_ = 0;  // counts environments made after a browser failure
     HINSTANCE instance_ = nullptr;
     HWND messages_ = nullptr;
     WebContextSettings context_settings_;

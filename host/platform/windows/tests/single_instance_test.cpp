@@ -37,10 +37,21 @@ bool pump_until(Done done) {
 
 std::atomic<int> requests{0};
 
+// Takes each request as a window opened.
 LRESULT CALLBACK count_requests(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == kRequest) ++requests;
+    if (message == kRequest) {
+        ++requests;
+        return 1;
+    }
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
+
+using Outcome = SingleInstance::Outcome;
+
+std::chrono::steady_clock::time_point in(std::chrono::milliseconds wait) {
+    return std::chrono::steady_clock::now() + wait;
+}
+constexpr std::chrono::seconds kLong{60};
 
 HWND message_window() {
     WNDCLASSW window_class{};
@@ -55,11 +66,13 @@ HWND message_window() {
 TEST(SingleInstance, ALaterStartWaitsUntilTheFirstServesThenHandsOver) {
     const InstanceNames names = fresh_names("hand-over");
     SingleInstance first(names);
-    ASSERT_FALSE(first.hand_over_or_claim());
+    ASSERT_EQ(first.hand_over_or_claim(in(kLong)), Outcome::Claimed);
 
     // mutex ownership is per thread: the later start runs on a thread of its own
     std::atomic<int> later = -1;
-    std::thread start([&] { later = SingleInstance(names).hand_over_or_claim() ? 1 : 0; });
+    std::thread start([&] {
+        later = SingleInstance(names).hand_over_or_claim(in(kLong)) == Outcome::HandedOver;
+    });
 
     requests = 0;
     HWND window = message_window();
@@ -76,10 +89,12 @@ TEST(SingleInstance, ALaterStartTakesOverWhenTheFirstEndsWithoutServing) {
     const InstanceNames names = fresh_names("take-over");
     std::optional<SingleInstance> first;
     first.emplace(names);
-    ASSERT_FALSE(first->hand_over_or_claim());
+    ASSERT_EQ(first->hand_over_or_claim(in(kLong)), Outcome::Claimed);
 
     std::atomic<int> later = -1;
-    std::thread start([&] { later = SingleInstance(names).hand_over_or_claim() ? 1 : 0; });
+    std::thread start([&] {
+        later = SingleInstance(names).hand_over_or_claim(in(kLong)) == Outcome::HandedOver;
+    });
     // the first ends (say after its error dialog) without ever serving
     first.reset();
     start.join();
@@ -88,11 +103,39 @@ TEST(SingleInstance, ALaterStartTakesOverWhenTheFirstEndsWithoutServing) {
 
 TEST(SingleInstance, DifferentProfilesNeverMeet) {
     SingleInstance a(fresh_names("profile-a")), b(fresh_names("profile-b"));
-    EXPECT_FALSE(a.hand_over_or_claim());
+    EXPECT_EQ(a.hand_over_or_claim(in(kLong)), Outcome::Claimed);
     std::atomic<int> other = -1;
-    std::thread start([&] { other = b.hand_over_or_claim() ? 1 : 0; });
+    std::thread start([&] { other = b.hand_over_or_claim(in(kLong)) == Outcome::Claimed; });
     start.join();
-    EXPECT_EQ(other, 0);
+    EXPECT_EQ(other, 1);
+}
+
+// A first start that neither serves nor ends (hanging, or showing an error), or one that is
+// closing and serves no more: the later start gives up at its deadline, and no request is
+// taken as a window.
+TEST(SingleInstance, ALaterStartGivesUpAtItsDeadlineWhenTheFirstDoesNotTakeIt) {
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "not serving");
+        const InstanceNames names = fresh_names(closing ? "closing" : "hanging");
+        SingleInstance first(names);
+        ASSERT_EQ(first.hand_over_or_claim(in(kLong)), Outcome::Claimed);
+        requests = 0;
+        HWND window = message_window();
+        if (closing) {
+            first.serve(window, kRequest);
+            first.stop_serving();
+        }
+        std::atomic<int> later = -1;
+        std::thread start([&] {
+            later = static_cast<int>(
+                SingleInstance(names).hand_over_or_claim(in(std::chrono::milliseconds(500))));
+        });
+        EXPECT_TRUE(pump_until([&] { return later != -1; }));
+        start.join();
+        EXPECT_EQ(later, static_cast<int>(Outcome::Unanswered));
+        EXPECT_EQ(requests, 0);
+        DestroyWindow(window);
+    }
 }
 
 }  // namespace
