@@ -1,0 +1,138 @@
+// What a screen reader says in the real window: Debian's own, Orca, listening on a private
+// accessibility bus while a round is played by keyboard in the release program. Only what Orca
+// speaks is looked at (tests/e2e/atspi/orca_speech.py prints each utterance): the prompt, a
+// wrong and a right letter, the outcome with the solution, the focused way on and the prompt
+// of the next round.
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { WORDS } from '../../rules/words';
+import { ROOT } from '../support/paths';
+import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home, type Started } from '../support/processes';
+import { findWindow, pressKeyIn } from './xwindow';
+
+const PROGRAM = process.env.RW2_RELEASE_PROGRAM ?? join(ROOT, 'build/release/host/rabenwort2');
+const ORCA = join(ROOT, 'tests/e2e/atspi/orca_speech.py');
+// the system's own interpreter, which has Orca and the bindings of the accessibility library
+const PYTHON = '/usr/bin/python3';
+const TITLE = 'Rabenwort 2 – Nebelfjord';
+// generous: Orca, the web process and the program share a possibly loaded machine
+const PATIENCE = 60_000;
+
+interface Utterance {
+  /** milliseconds since the epoch */
+  at: number;
+  said: string;
+}
+
+/** What a round's announcement says: "Übersetze: das Buch. Wort: Lücke O O Lücke. Fehler: 1 von 6." */
+const PROGRESS = /^(?:Übersetze: (?<prompt>.*)\. )?Wort: (?<word>.*)\. Fehler: (?<fails>\d+) von (?<limit>\d+)\.?$/;
+
+describe('Orca in the real window', () => {
+  let display: Display;
+  let home: Home;
+  let bus: Started;
+  let orca: Started;
+  let program: Started;
+  const heard: Utterance[] = [];
+  const delays: string[] = [];
+
+  /** The first utterance after the `from`th that `matches`, waited for. */
+  const hear = (what: string, from: number, matches: (said: string) => boolean) =>
+    waitFor(
+      `Orca to say ${what}; it said: ${JSON.stringify(heard.slice(from).map((u) => u.said))}`,
+      () => heard.slice(from).find((u) => matches(u.said)),
+      PATIENCE,
+    );
+
+  /** Presses `keysym` in the window and waits for what it makes Orca say; notes the delay. */
+  const pressAndHear = async (keysym: string, what: string, matches: (said: string) => boolean) => {
+    const from = heard.length;
+    const pressed = Date.now();
+    pressKeyIn(display.name, TITLE, keysym);
+    const utterance = await hear(what, from, matches);
+    delays.push(`${keysym} → ${what}: ${Math.round(utterance.at - pressed)} ms`);
+    return utterance.said;
+  };
+
+  beforeAll(async () => {
+    if (!existsSync(PROGRAM)) throw new Error(`no release program at ${PROGRAM}: run scripts/deb.sh`);
+    display = await startXvfb();
+    home = makeHome(display, 'rw2-orca-');
+    bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { PATH: process.env.PATH });
+    const address = await waitFor('the session bus address', () => /^unix:\S+/m.exec(bus.output())?.[0]);
+    // the accessibility bridge on, reached through the private session bus
+    const { NO_AT_BRIDGE: _bridge, GTK_A11Y: _a11y, ...env } = home.env;
+    const desktop = { ...env, DBUS_SESSION_BUS_ADDRESS: address };
+
+    orca = start(PYTHON, [ORCA], desktop);
+    let rest = '';
+    orca.child.stdout?.on('data', (chunk: Buffer) => {
+      const lines = (rest + chunk.toString()).split('\n');
+      rest = lines.pop() ?? '';
+      for (const line of lines.filter((l) => l.startsWith('{'))) {
+        const { at, said } = JSON.parse(line) as { at: number; said: string };
+        heard.push({ at: at * 1000, said });
+      }
+    });
+    // Orca listens before the program starts: the web view tells only listeners it knows of
+    await hear('that it is on', 0, () => true);
+    program = start(PROGRAM, [], desktop);
+  }, 3 * PATIENCE);
+
+  afterAll(async () => {
+    console.log(`What Orca said:\n${heard.map((u) => `  ${u.said}`).join('\n')}\nDelays from the key press:\n  ${delays.join('\n  ')}`);
+    if (program) await stopTree(program.pid);
+    if (orca) await stopTree(orca.pid);
+    if (bus) await stopTree(bus.pid);
+    await home?.remove();
+    await display?.stop();
+  });
+
+  it('hears the prompt, a wrong and a right letter, the outcome with the solution and the next round', async () => {
+    // Under Xvfb no window manager gives the window the focus: a key of its own gives it (as a
+    // click would); the start screen's first button has the focus, or Tab leads to it
+    await waitFor('the window', () => (findWindow(display.name, TITLE)?.viewable ? true : undefined), PATIENCE);
+    const isPlay = (s: string) => s.includes('Spielen') && s.includes('button');
+    await pressAndHear('Shift_L', 'the window', (s) => s.includes(TITLE) || isPlay(s));
+    for (let tabs = 0; !heard.some((u) => isPlay(u.said)); tabs++) {
+      expect(tabs, 'Tab reaches the play button').toBeLessThan(15);
+      await pressAndHear('Tab', 'the next control', () => true);
+    }
+
+    const first = PROGRESS.exec(await pressAndHear('Return', 'the prompt', (s) => s.startsWith('Übersetze: ')))?.groups;
+    expect(first, 'the prompt says what to translate, the word and the mistakes').toBeDefined();
+    const { prompt, word, limit } = first!;
+    expect(first!.fails).toBe('0');
+    // the word drawn, told by its prompt and its number of letters (the built-in list asks German → English)
+    const gaps = word!.split(/[ ,]+/).filter((part) => part === 'Lücke').length;
+    const answer = WORDS.map((w) => ({ de: w.de.replace(/\s+/g, ' ').trim(), en: w.en.toUpperCase() }))
+      .filter((w) => w.de === prompt && [...w.en].filter((ch) => /[A-Z]/.test(ch)).length === gaps)
+      .map((w) => w.en)[0];
+    expect(answer, `a word of the list asked as "${prompt}" with ${gaps} letters`).toBeDefined();
+    const letters = [...new Set([...answer!].filter((ch) => /[A-Z]/.test(ch)))];
+    const wrong = [...'QXZJVKWYFBGPHMUCDLRSNIOATE'].find((ch) => !answer!.includes(ch))!;
+
+    const afterWrong = PROGRESS.exec(
+      await pressAndHear(wrong.toLowerCase(), 'the wrong letter', (s) => PROGRESS.test(s) && !s.startsWith('Übersetze')),
+    )?.groups;
+    expect(afterWrong).toMatchObject({ word, fails: '1', limit });
+
+    let beforeOutcome = 0;
+    for (const [i, letter] of letters.entries()) {
+      const last = i === letters.length - 1;
+      if (last) beforeOutcome = heard.length;
+      const said = await pressAndHear(letter.toLowerCase(), last ? 'the outcome' : `the right letter ${letter}`, (s) =>
+        last ? s.startsWith('Geschafft!') : (PROGRESS.exec(s)?.groups?.word?.split(/[ ,]+/) ?? []).includes(letter),
+      );
+      // Orca ends a sentence with a full stop
+      if (last) expect(said.replace(/\.$/, '')).toBe(`Geschafft! Das gesuchte Wort war: ${answer}`);
+      else expect(PROGRESS.exec(said)?.groups).toMatchObject({ fails: '1', limit });
+    }
+
+    // the way on has the focus and is read; Enter there starts the next round, which is read too
+    await hear('the focused way on', beforeOutcome, (s) => s.includes('Weiter (Enter)'));
+    const next = await pressAndHear('Return', 'the next prompt', (s) => s.startsWith('Übersetze: '));
+    expect(PROGRESS.exec(next)?.groups?.fails).toBe('0');
+  }, 10 * PATIENCE);
+});
