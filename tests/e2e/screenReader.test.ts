@@ -106,29 +106,43 @@ describe('Orca in the real window', () => {
     expect(first!.fails).toBe('0');
     // the word drawn, told by its prompt and its number of letters (the built-in list asks German → English)
     const gaps = word!.split(/[ ,]+/).filter((part) => part === 'Lücke').length;
-    const answer = WORDS.map((w) => ({ de: w.de.replace(/\s+/g, ' ').trim(), en: w.en.toUpperCase() }))
-      .filter((w) => w.de === prompt && [...w.en].filter((ch) => /[A-Z]/.test(ch)).length === gaps)
-      .map((w) => w.en)[0];
-    expect(answer, `a word of the list asked as "${prompt}" with ${gaps} letters`).toBeDefined();
-    const letters = [...new Set([...answer!].filter((ch) => /[A-Z]/.test(ch)))];
-    const wrong = [...'QXZJVKWYFBGPHMUCDLRSNIOATE'].find((ch) => !answer!.includes(ch))!;
+    const lettersOf = (text: string) => [...text].filter((ch) => /[A-Z]/.test(ch));
+    // one prompt may stand for several words of one length ("Dose": CAN, TIN): their letters
+    // are all typed, those every one of them holds first
+    const answers = WORDS.filter((w) => w.de.replace(/\s+/g, ' ').trim() === prompt)
+      .map((w) => w.en.trim().toUpperCase())
+      .filter((en) => lettersOf(en).length === gaps);
+    expect(answers.length, `a word of the list asked as "${prompt}" with ${gaps} letters`).toBeGreaterThan(0);
+    const inAll = (ch: string) => answers.every((a) => a.includes(ch));
+    const letters = [...new Set(answers.flatMap(lettersOf))].sort((a, b) => Number(inAll(b)) - Number(inAll(a)));
+    const wrong = [...'QXZJVKWYFBGPHMUCDLRSNIOATE'].find((ch) => !letters.includes(ch))!;
 
     const afterWrong = PROGRESS.exec(
       await pressAndHear(wrong.toLowerCase(), 'the wrong letter', (s) => PROGRESS.test(s) && !s.startsWith('Übersetze')),
     )?.groups;
     expect(afterWrong).toMatchObject({ word, fails: '1', limit });
 
+    let fails = 1;
+    let rightHeard = 0;
+    let outcome: string | undefined;
     let beforeOutcome = 0;
-    for (const [i, letter] of letters.entries()) {
-      const last = i === letters.length - 1;
-      if (last) beforeOutcome = heard.length;
-      const said = await pressAndHear(letter.toLowerCase(), last ? 'the outcome' : `the right letter ${letter}`, (s) =>
-        last ? s.startsWith('Geschafft!') : (PROGRESS.exec(s)?.groups?.word?.split(/[ ,]+/) ?? []).includes(letter),
-      );
-      // Orca ends a sentence with a full stop
-      if (last) expect(said.replace(/\.$/, '')).toBe(`Geschafft! Das gesuchte Wort war: ${answer}`);
-      else expect(PROGRESS.exec(said)?.groups).toMatchObject({ fails: '1', limit });
+    for (const letter of letters) {
+      beforeOutcome = heard.length;
+      const said = await pressAndHear(letter.toLowerCase(), `the result of ${letter}`, (s) => PROGRESS.test(s) || s.startsWith('Geschafft!'));
+      if (said.startsWith('Geschafft!')) {
+        outcome = said;
+        break;
+      }
+      // a letter found shows in the word and costs nothing; any other costs one more mistake
+      const progress = PROGRESS.exec(said)!.groups!;
+      const found = progress.word!.split(/[ ,.]+/).includes(letter);
+      if (found) rightHeard++;
+      else fails++;
+      expect(progress).toMatchObject({ fails: String(fails), limit });
     }
+    expect(rightHeard, 'a right letter was heard as such').toBeGreaterThan(0);
+    // Orca ends a sentence with a full stop
+    expect(answers.map((a) => `Geschafft! Das gesuchte Wort war: ${a}`)).toContain(outcome?.replace(/\.$/, ''));
 
     // the way on has the focus and is read; Enter there starts the next round, which is read too
     await hear('the focused way on', beforeOutcome, (s) => s.includes('Weiter (Enter)'));
