@@ -1,8 +1,8 @@
 // What a screen reader says in the real window: Debian's own, Orca, listening on a private
 // accessibility bus while a round is played by keyboard in the release program. Only what Orca
 // speaks is looked at (tests/e2e/atspi/orca_speech.py prints each utterance): the prompt, a
-// wrong and a right letter, the outcome with the solution, the focused way on and the prompt
-// of the next round.
+// wrong and a right letter, the outcome with the solution, the focused way on, the prompt of
+// the next round and the "Wiederholen" notice.
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -89,7 +89,7 @@ describe('Orca in the real window', () => {
     await display?.stop();
   });
 
-  it('hears the prompt, a wrong and a right letter, the outcome with the solution and the next round', async () => {
+  it('hears the prompt, a wrong and a right letter, the outcome with the solution, the next round and a notice', async () => {
     // Under Xvfb no window manager gives the window the focus: a key of its own gives it (as a
     // click would); the start screen's first button has the focus, or Tab leads to it
     await waitFor('the window', () => (findWindow(display.name, TITLE)?.viewable ? true : undefined), PATIENCE);
@@ -148,5 +148,13 @@ describe('Orca in the real window', () => {
     await hear('the focused way on', beforeOutcome, (s) => s.includes('Weiter (Enter)'));
     const next = await pressAndHear('Return', 'the next prompt', (s) => s.startsWith('Übersetze: '));
     expect(PROGRESS.exec(next)?.groups?.fails).toBe('0');
+
+    // "Wiederholen", reached by Tab, says that nothing is due: the word just played is not yet
+    const fromTabs = heard.length;
+    for (let tabs = 0; !heard.slice(fromTabs).some((u) => u.said.startsWith('📚 Wiederholen')); tabs++) {
+      expect(tabs, 'Tab reaches "Wiederholen"').toBeLessThan(60);
+      await pressAndHear('Tab', 'the next control', () => true);
+    }
+    await pressAndHear('Return', 'the review notice', (s) => s.startsWith('Gerade ist kein Wort zum Wiederholen fällig.'));
   }, 10 * PATIENCE);
 });
