@@ -143,6 +143,9 @@ describe('Orca in the real window', () => {
     expect(rightHeard, 'a right letter was heard as such').toBeGreaterThan(0);
     // Orca ends a sentence with a full stop
     expect(answers.map((a) => `Geschafft! Das gesuchte Wort war: ${a}`)).toContain(outcome?.replace(/\.$/, ''));
+    // and nothing of the round was said twice
+    const round = heard.map((u) => u.said).filter((said) => PROGRESS.test(said) || said.startsWith('Geschafft!'));
+    expect(round).toEqual([...new Set(round)]);
 
     // the way on has the focus and is read; Enter there starts the next round, which is read too
     await hear('the focused way on', beforeOutcome, (s) => s.includes('Weiter (Enter)'));

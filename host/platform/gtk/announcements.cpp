@@ -108,8 +108,8 @@ Announcements::Announcements(WebKitWebView* view, GtkWindow* window)
       bar_(ATK_OBJECT(g_object_new(rw2_notice_bar_get_type(), nullptr))) {
     atk_object_set_role(bar_, ATK_ROLE_STATUSBAR);
     atk_object_set_parent(bar_, gtk_widget_get_accessible(GTK_WIDGET(window)));
-    handler_ = g_signal_connect(content_, "script-message-with-reply-received::rw2Announce",
-                                G_CALLBACK(&on_message), this);
+    const std::string signal = std::string("script-message-with-reply-received::") + kHandlerName;
+    handler_ = g_signal_connect(content_, signal.c_str(), G_CALLBACK(&on_message), this);
     webkit_user_content_manager_register_script_message_handler_with_reply(content_, kHandlerName,
                                                                            nullptr);
 }
