@@ -1,11 +1,12 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { MAX_ANNOUNCEMENT_BYTES, relayAnnouncements } from './announcementRelay';
+import { FLOOD_CHANGES, FLOOD_SETTLE_MS, MAX_ANNOUNCEMENT_BYTES, SETTLE_MS, relayAnnouncements } from './announcementRelay';
 
 let root: HTMLElement;
 let posted: string[];
 let stop: () => void;
 let draws: (() => void)[];
+let settles: number[];
 
 // mutation records are delivered in a microtask
 const noticed = () => new Promise<void>((done) => queueMicrotask(done));
@@ -20,7 +21,11 @@ beforeEach(() => {
   document.body.appendChild(root);
   posted = [];
   draws = [];
-  stop = relayAnnouncements(root, { postMessage: (text) => posted.push(text) }, (then) => draws.push(then));
+  settles = [];
+  stop = relayAnnouncements(root, { postMessage: (text) => posted.push(text) }, (then, settleMs) => {
+    draws.push(then);
+    settles.push(settleMs);
+  });
 });
 afterEach(() => {
   stop();
@@ -76,6 +81,24 @@ describe('the announcement relay', () => {
     draw();
     expect(posted).toEqual(['Wort: B.', 'Wort: BO.']);
     expect(draws).toEqual([]);
+  });
+
+  it('gives the screen reader longer before it speaks after an update that changes the state of many controls', async () => {
+    const keys = Array.from({ length: FLOOD_CHANGES }, (_, i) => `<button>${i}</button>`).join('');
+    root.innerHTML = `<div role="status"></div><div>${keys}</div>`;
+    await delivered();
+    const region = root.firstElementChild!;
+    const buttons = [...root.querySelectorAll('button')];
+    // a letter: one key switched off
+    buttons[0]!.disabled = true;
+    region.textContent = 'Wort: B.';
+    await delivered();
+    // the end of the round: the whole keyboard switched off
+    for (const button of buttons) button.setAttribute('aria-disabled', 'true');
+    region.textContent = 'Geschafft!';
+    await delivered();
+    expect(settles).toEqual([SETTLE_MS, FLOOD_SETTLE_MS]);
+    expect(posted).toEqual(['Wort: B.', 'Geschafft!']);
   });
 
   it('keeps hidden regions and hidden screens silent until they are shown', async () => {

@@ -43,34 +43,44 @@ function regionsAround(node: Node, into: Set<Element>): void {
   if (node instanceof Element) for (const inner of node.querySelectorAll(LIVE)) into.add(inner);
 }
 
-// How long the web view's own reports of a change are given before the announcement follows
-// them. A change that enables or disables many controls (the keyboard at the end and the start
-// of a round) makes it report dozens of events at once; a screen reader flooded like that drops
-// what it cannot keep up with, and an announcement in the middle of the flood would be lost.
-export const SETTLE_MS = 300;
+// Attributes whose change the web view reports to assistive technology as a change of state.
+const STATES = ['disabled', 'aria-disabled', 'aria-pressed', 'aria-checked', 'aria-selected', 'aria-expanded'];
+// From this many changes of state in one update on (the keyboard switched off at a round's end and
+// on at the next one's start: two events per key), a screen reader is flooded: it drops what it
+// cannot keep up with, an announcement among them too.
+export const FLOOD_CHANGES = 12;
+// How long the screen reader is given to take the web view's reports of a change before the
+// announcement follows them: after an ordinary change, and after a flood.
+export const SETTLE_MS = 150;
+export const FLOOD_SETTLE_MS = 1200;
 
 /**
- * Runs `then` once the page has drawn its latest change and the screen reader has had
- * SETTLE_MS to take the web view's reports of it. A window that draws nothing (minimised)
- * still announces, a second later.
+ * Runs `then` once the page has drawn its latest change and the screen reader has had `settleMs`
+ * to take the web view's reports of it. A window that draws nothing (minimised) still announces,
+ * a second later.
  */
-export function afterChangeReported(then: () => void): void {
+export function afterChangeReported(then: () => void, settleMs: number): void {
   let done = false;
   const once = () => {
     if (!done) then();
     done = true;
   };
-  requestAnimationFrame(() => setTimeout(once, SETTLE_MS));
-  setTimeout(once, 1000 + SETTLE_MS);
+  requestAnimationFrame(() => setTimeout(once, settleMs));
+  setTimeout(once, 1000 + settleMs);
 }
 
 /**
  * Watches the live regions under `root` and posts each new text one of them shows, once, in
  * document order; a region's text is said again only after it changed. Live regions that
  * assistive technology cannot see (hidden, or inside a hidden screen) stay silent. The texts go
- * out when `afterReported` calls back. Returns the function that stops the watching.
+ * out when `afterReported` calls back, later after an update that changed the state of many
+ * controls. Returns the function that stops the watching.
  */
-export function relayAnnouncements(root: Node, channel: AnnouncementChannel, afterReported: (then: () => void) => void = afterChangeReported): () => void {
+export function relayAnnouncements(
+  root: Node,
+  channel: AnnouncementChannel,
+  afterReported: (then: () => void, settleMs: number) => void = afterChangeReported,
+): () => void {
   const said = new WeakMap<Element, string>();
   const pending: string[] = [];
   const post = () => {
@@ -78,7 +88,12 @@ export function relayAnnouncements(root: Node, channel: AnnouncementChannel, aft
   };
   const observer = new MutationObserver((records) => {
     const touched = new Set<Element>();
+    let stateChanges = 0;
     for (const record of records) {
+      if (record.type === 'attributes' && STATES.includes(record.attributeName!)) {
+        stateChanges++;
+        continue;
+      }
       regionsAround(record.target, touched);
       for (const added of record.addedNodes) regionsAround(added, touched);
     }
@@ -89,10 +104,10 @@ export function relayAnnouncements(root: Node, channel: AnnouncementChannel, aft
       if (said.get(region) === text) continue;
       said.set(region, text);
       if (text === '') continue;
-      if (pending.length === 0) afterReported(post);
+      if (pending.length === 0) afterReported(post, stateChanges >= FLOOD_CHANGES ? FLOOD_SETTLE_MS : SETTLE_MS);
       pending.push(fitted(text));
     }
   });
-  observer.observe(root, { childList: true, characterData: true, subtree: true, attributes: true, attributeFilter: ['hidden', 'aria-hidden'] });
+  observer.observe(root, { childList: true, characterData: true, subtree: true, attributes: true, attributeFilter: ['hidden', 'aria-hidden', ...STATES] });
   return () => observer.disconnect();
 }
