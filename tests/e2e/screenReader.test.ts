@@ -91,13 +91,17 @@ describe('Orca in the real window', () => {
 
   it('hears the prompt, a wrong and a right letter, the outcome with the solution, the next round and a notice', async () => {
     // Under Xvfb no window manager gives the window the focus: a key of its own gives it (as a
-    // click would); the start screen's first button has the focus, or Tab leads to it
+    // click would). The start screen's first button has the focus, or Tab leads to it; a key
+    // that comes before the program is known on the accessibility bus goes unheard, so Tab is
+    // pressed again when nothing is heard for a while.
     await waitFor('the window', () => (findWindow(display.name, TITLE)?.viewable ? true : undefined), PATIENCE);
     const isPlay = (s: string) => s.includes('Spielen') && s.includes('button');
-    await pressAndHear('Shift_L', 'the window', (s) => s.includes(TITLE) || isPlay(s));
-    for (let tabs = 0; !heard.some((u) => isPlay(u.said)); tabs++) {
-      expect(tabs, 'Tab reaches the play button').toBeLessThan(15);
-      await pressAndHear('Tab', 'the next control', () => true);
+    pressKeyIn(display.name, TITLE, 'Shift_L');
+    for (let keys = 0; !heard.some((u) => isPlay(u.said)); keys++) {
+      expect(keys, 'Tab reaches the play button').toBeLessThan(20);
+      const from = heard.length;
+      await waitFor('Orca to say something', () => (heard.length > from ? true : undefined), 10_000).catch(() => undefined);
+      if (!heard.some((u) => isPlay(u.said))) pressKeyIn(display.name, TITLE, 'Tab');
     }
 
     const first = PROGRESS.exec(await pressAndHear('Return', 'the prompt', (s) => s.startsWith('Übersetze: ')))?.groups;
