@@ -1,4 +1,5 @@
 import { render } from 'preact';
+import { hostAnnouncementChannel, relayAnnouncements } from './accessibility/announcementRelay';
 import RootLayout from './navigation/RootLayout';
 import { SCREENS } from './routeScreens';
 import { installGlobalStyles } from './theme/globalStyles';
@@ -8,4 +9,6 @@ import { installGlobalStyles } from './theme/globalStyles';
 // carry lang="en" where they stand.
 document.documentElement.lang = 'de';
 installGlobalStyles();
+const announcements = hostAnnouncementChannel();
+if (announcements) relayAnnouncements(document.body, announcements);
 render(<RootLayout screens={SCREENS} />, document.getElementById('root')!);

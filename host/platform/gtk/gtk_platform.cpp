@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../backend.hpp"
+#include "announcements.hpp"
 #include "downloads.hpp"
 #include "hand_over.hpp"
 #include "posix_thread.hpp"
@@ -48,6 +49,8 @@ struct MainWindow {
     MainWindowSettings settings;
     GtkWindow* window = nullptr;
     WebKitWebView* view = nullptr;
+    // what the page's live regions say, for screen readers
+    std::unique_ptr<Announcements> announcements = nullptr;
     std::chrono::steady_clock::time_point last_restart{};
     guint pending_restart = 0;
 };
@@ -170,6 +173,7 @@ class GtkPlatform final : public Platform {
         g_signal_connect(window_widget, "destroy", G_CALLBACK(&on_window_destroyed), main);
         // Dropped files go to the window, which takes them and does nothing with them.
         gtk_drag_dest_unset(GTK_WIDGET(main->view));
+        main->announcements = std::make_unique<Announcements>(main->view, main->window);
 
         gtk_container_add(GTK_CONTAINER(main->window), GTK_WIDGET(main->view));
         webkit_web_view_load_uri(main->view, settings.start_address.c_str());
