@@ -4,11 +4,11 @@
 // A web process that dies while it still starts makes the web view library end the whole
 // program; the program then starts again on the same profile, and nothing saved is lost.
 import { describe, expect, it } from 'vitest';
-import { killEachNew, named, processTree, start, stopTree, waitFor } from '../support/processes';
+import { isAlive, killEachNew, named, processTree, start, stopTree, waitFor } from '../support/processes';
 import { PROGRAM, type RunningGame } from './desktop';
 import { desktopSuite } from './desktopSuite';
 import { storedName, submitName, waitForText } from './screens';
-import { closeWindow, meanColour } from './xwindow';
+import { closeWindow, findWindow, meanColour, pressKey } from './xwindow';
 import type { WebDriverSession } from './webdriver';
 
 /** The PIDs below the program whose command name starts with `name`. */
@@ -61,6 +61,36 @@ describe('the web process dies', () => {
     const again = await suite.desktop.launch();
     expect(await storedName(again.session)).toBe(player);
     expect(await again.quit()).toBe(0);
+  }, 180_000);
+});
+
+describe('the page stops answering', () => {
+  const suite = desktopSuite();
+
+  it('the program ends its process, shows the home screen in a new one and says so', async () => {
+    const display = suite.desktop.display.name;
+    const game = await suite.desktop.launch();
+    const [frozen] = helpers(game, WEB_PROCESS);
+    expect(frozen, 'no web process below the program').toBeDefined();
+    process.kill(frozen!, 'SIGSTOP');
+    try {
+      // the web view finds the page unresponsive when it waits for an answer, as to a key press
+      await waitFor('the message that the game was loaded again', () => {
+        pressKey(display, TITLE, 'a');
+        return findWindow(display, 'Spiel neu geladen')?.viewable ? true : undefined;
+      }, 60_000);
+    } finally {
+      if (isAlive(frozen!)) process.kill(frozen!, 'SIGCONT');
+    }
+    await waitFor('a new web process in its place', () => {
+      const now = helpers(game, WEB_PROCESS);
+      return now.length > 0 && !now.includes(frozen!) ? true : undefined;
+    }, 30_000);
+    await darkHomeScreen(display);
+    expect(game.alive()).toBe(true);
+    await closeGameWindow(display);
+    expect(await waitFor('the program to exit', () => game.exitCode(), 15_000)).toBe(0);
+    await game.session.delete(5_000).catch(() => undefined);
   }, 180_000);
 });
 
