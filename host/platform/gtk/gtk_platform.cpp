@@ -22,6 +22,7 @@
 #include "posix_thread.hpp"
 #include "profile_folder.hpp"  // of the core
 #include "profile_lock.hpp"
+#include "record_channel.hpp"
 #include "storage_room.hpp"  // of the core
 #include "supervisor.hpp"
 #include "user_folders.hpp"
@@ -328,6 +329,7 @@ class GtkPlatform final : public Platform {
                              G_CALLBACK(&on_storage_question), this);
             webkit_user_content_manager_register_script_message_handler_with_reply(
                 content.get(), "rw2Storage", nullptr);
+            serve_record_journal(content.get(), context_settings_.profile_folder / "rw2-records");
         }
         GtkWidget* widget = GTK_WIDGET(g_object_new(
             WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
