@@ -4,7 +4,7 @@ BUILD_PACKAGES="build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-
 # What the program needs at run time (sound, emoji and runic glyphs).
 RUNTIME_PACKAGES="gstreamer1.0-plugins-good gstreamer1.0-pulseaudio fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core"
 # Browser and desktop tests.
-TEST_PACKAGES="chromium xvfb xauth webkit2gtk-driver x11-utils dpkg-dev lintian appstream dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi"
+TEST_PACKAGES="chromium xvfb xauth iproute2 webkit2gtk-driver x11-utils dpkg-dev lintian appstream dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi"
 # The benchmark's contenders beside the game (`make bench`).
 BENCH_PACKAGES="khangman qml-module-org-kde-newstuff"
 # Regenerating artwork and sounds (outputs are committed, so only `make assets` needs these).
