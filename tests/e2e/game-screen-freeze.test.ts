@@ -24,17 +24,21 @@ describe('the game screen under memory pressure', () => {
 
   it.each([1, 2, 3])(`run %i: ${VISITS} visits, and the window answers after each`, async () => {
     const game = await suite.desktop.launch();
-    const { session } = game;
-    const [webProcess] = named(processTree(game.pid), WEB_PROCESS);
-    expect(webProcess, 'no web process below the program').toBeDefined();
-    await session.execute(MEMORY_PRESSURE);
-    for (let visit = 1; visit <= VISITS; visit++) {
-      await press(session, '▶ Spielen');
-      await waitForRoute(session, 'game');
-      await press(session, 'Go back');
-      await waitForRoute(session, 'index');
+    try {
+      const { session } = game;
+      const [webProcess] = named(processTree(game.pid), WEB_PROCESS);
+      expect(webProcess, 'no web process below the program').toBeDefined();
+      await session.execute(MEMORY_PRESSURE);
+      for (let visit = 1; visit <= VISITS; visit++) {
+        await press(session, '▶ Spielen');
+        await waitForRoute(session, 'game');
+        await press(session, 'Go back');
+        await waitForRoute(session, 'index');
+      }
+      expect(named(processTree(game.pid), WEB_PROCESS)).toEqual([webProcess]);
+      expect(await game.quit()).toBe(0);
+    } finally {
+      await game.kill(); // a frozen run leaves nothing for the next
     }
-    expect(named(processTree(game.pid), WEB_PROCESS)).toEqual([webProcess]);
-    expect(await game.quit()).toBe(0);
   }, 300_000);
 });
