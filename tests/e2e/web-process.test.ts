@@ -94,6 +94,34 @@ describe('the page stops answering', () => {
   }, 180_000);
 });
 
+describe('a game that keeps crashing', () => {
+  const suite = desktopSuite();
+
+  it('is given up after six crashes in a minute, and the player is told so', async () => {
+    const display = suite.desktop.display.name;
+    const program = start(PROGRAM, [], suite.desktop.home.env);
+    const game = () => processTree(program.pid).find((pid) => pid !== program.pid && named([pid], 'rabenwort2').length === 1);
+    try {
+      let crashed: number | undefined;
+      for (let crash = 1; crash <= 6; crash++) {
+        const current = await waitFor('the game started (again)', () => {
+          const pid = game();
+          return pid !== undefined && pid !== crashed && findWindow(display, TITLE)?.viewable ? pid : undefined;
+        }, 60_000);
+        process.kill(current, 'SIGSEGV');
+        crashed = current;
+      }
+      await waitFor('the message that the game was given up', () => (findWindow(display, 'Rabenwort 2 – Spiel beendet')?.viewable ? true : undefined), 60_000);
+      expect(closeWindow(display, 'Rabenwort 2 – Spiel beendet')).toBe(true);
+      await waitFor('the program to end', () => (program.child.exitCode !== null || program.child.signalCode !== null ? true : undefined), 15_000);
+      expect(program.child.signalCode, program.output()).toBe('SIGSEGV');
+      expect(program.output()).toContain('giving up');
+    } finally {
+      await stopTree(program.pid);
+    }
+  }, 180_000);
+});
+
 describe('web processes that die while they start', () => {
   const suite = desktopSuite();
 
