@@ -8,7 +8,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
@@ -97,6 +96,7 @@ struct OpenWindowJob {
 
 ProfileLock::~ProfileLock() {
     if (server_.joinable()) {
+        stopping_ = true;
         const char stop = 0;
         (void)!write(wake_fds_[1], &stop, 1);
         server_.join();
@@ -238,10 +238,11 @@ void ProfileLock::answer_one(int fd) {
         [](gpointer pointer) { delete static_cast<std::shared_ptr<OpenWindowJob>*>(pointer); });
     g_source_attach(source, g_main_context_default());
     g_source_unref(source);
+    // until the loop has run it, the start has given up, or this lock goes (the program ends)
     std::unique_lock lock(job->mutex);
-    const auto wait =
-        std::chrono::milliseconds(std::max<std::int64_t>(*deadline - monotonic_millis(), 0));
-    job->done_signal.wait_for(lock, wait, [&] { return job->done; });
+    while (!job->done && !stopping_ && monotonic_millis() < *deadline) {
+        job->done_signal.wait_for(lock, std::chrono::milliseconds(100));
+    }
     if (job->opened)
         send(fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);  // a vanished asker needs none
 }

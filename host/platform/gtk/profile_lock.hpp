@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,7 @@ class ProfileLock {
     int wake_fds_[2] = {-1, -1};  // written to end the serving thread
     std::thread server_;
     std::chrono::milliseconds read_time_;
+    std::atomic<bool> stopping_ = false;
     std::function<void()> on_start_;
 };
 
