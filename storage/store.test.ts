@@ -104,4 +104,67 @@ describe('local storage store', () => {
     vi.stubGlobal('window', { localStorage: full });
     await expect(localStorageStore().set('k', 'v')).rejects.toThrow('full');
   });
+
+  describe('with the desktop program\'s durable copy', () => {
+    /** The program's journal: what it holds, and whether its disk takes writes. */
+    function journal(kept: Record<string, string | null> = {}) {
+      const order: string[] = [];
+      const local = fakeStorage();
+      const state = { kept: { ...kept }, takesWrites: true, local, order };
+      for (const method of ['setItem', 'removeItem'] as const) {
+        const write = local[method].bind(local) as (key: string, text?: string) => void;
+        local[method] = (key: string, text?: string) => {
+          order.push(`local ${key}`);
+          write(key, text);
+        };
+      }
+      const rw2Records = {
+        postMessage: async (message: { op: string; key?: string; text?: string }) => {
+          if (message.op === 'read') return { ...state.kept };
+          if (!state.takesWrites) return false;
+          order.push(`durable ${message.key}`);
+          state.kept[message.key!] = message.op === 'keep' ? message.text! : null;
+          return true;
+        },
+      };
+      vi.stubGlobal('window', { localStorage: state.local, webkit: { messageHandlers: { rw2Records } } });
+      return state;
+    }
+
+    it('keeps each write durably before the local storage, and refuses one the program cannot keep', async () => {
+      const state = journal();
+      const store = localStorageStore();
+      await store.set('rw2_settings', '{"name":"Freya"}');
+      await store.set('rw2_progress', '{}');
+      await store.remove('rw2_progress');
+      expect(state.kept).toEqual({ rw2_settings: '{"name":"Freya"}', rw2_progress: null });
+      expect(state.order).toEqual(['durable rw2_settings', 'local rw2_settings', 'durable rw2_progress', 'local rw2_progress', 'durable rw2_progress', 'local rw2_progress']);
+
+      state.takesWrites = false;
+      await expect(store.set('rw2_settings', '{"name":"Sigrun"}')).rejects.toThrow('kept on disk');
+      expect(await store.get('rw2_settings')).toBe('{"name":"Freya"}');
+    });
+
+    it('takes the durable copy back where a write refused by the storage already reached it', async () => {
+      const state = journal({ rw2_settings: 'old' });
+      state.local.setItem('rw2_settings', 'old');
+      state.local.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+      await expect(localStorageStore().set('rw2_settings', 'new')).rejects.toThrow('full');
+      expect(state.kept).toEqual({ rw2_settings: 'old' });
+    });
+
+    it('puts back at the start what the local storage lost, before the first read', async () => {
+      const state = journal({ rw2_settings: 'saved', rw2_highscores: null, rw2_progress: 'same' });
+      state.local.setItem('rw2_highscores', 'removed later');
+      state.local.setItem('rw2_progress', 'same');
+      state.local.setItem('rw2_wordlists', 'never journalled');
+      const store = localStorageStore();
+      expect(await store.get('rw2_settings')).toBe('saved');
+      expect(await store.get('rw2_highscores')).toBeNull();
+      expect(await store.get('rw2_progress')).toBe('same');
+      expect(await store.get('rw2_wordlists')).toBe('never journalled');
+    });
+  });
 });

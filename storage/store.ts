@@ -66,23 +66,76 @@ async function diskHasRoom(bytes: number): Promise<boolean> {
   return channel === undefined || (await channel.postMessage(bytes)) !== false;
 }
 
+/** What the desktop program's record journal is asked (answered when it has done it). */
+type RecordsMessage = { op: 'keep'; key: string; text: string } | { op: 'remove'; key: string } | { op: 'read' };
+
+interface RecordsChannel {
+  postMessage(message: RecordsMessage): Promise<unknown>;
+}
+
+/**
+ * The desktop program's durable copy of the records, where there is one. The web view writes
+ * its local storage to disk a little after a write returns, so a write is handed to the program
+ * first and counts as done only once the program has it on disk; at the page's start the local
+ * storage takes back from there whatever it lost.
+ */
+function recordsChannel(): RecordsChannel | undefined {
+  return (window as { webkit?: { messageHandlers?: { rw2Records?: RecordsChannel } } }).webkit?.messageHandlers?.rw2Records;
+}
+
+async function keepDurably(key: string, text: string | null): Promise<void> {
+  const channel = recordsChannel();
+  if (channel === undefined) return;
+  const kept = await channel.postMessage(text === null ? { op: 'remove', key } : { op: 'keep', key, text });
+  if (kept !== true) throw new DOMException('the record could not be kept on disk', 'QuotaExceededError');
+}
+
+/** Puts back into `storage` what the durable copy holds and it lost. */
+async function recoverRecords(storage: () => Storage): Promise<void> {
+  const channel = recordsChannel();
+  if (channel === undefined) return;
+  try {
+    const kept = (await channel.postMessage({ op: 'read' })) as Record<string, string | null> | null;
+    for (const [key, text] of Object.entries(kept ?? {})) {
+      if (storage().getItem(key) === text) continue;
+      if (text === null) storage().removeItem(key);
+      else if (typeof text === 'string') storage().setItem(key, text);
+    }
+  } catch {
+    // what cannot be put back stays as the local storage has it
+  }
+}
+
 /** The web view's local storage for this origin. A refused or full storage rejects the operation. */
 export function localStorageStore(): KeyValueStore {
   // looked up on every call: reaching window.localStorage itself throws when storage is switched off
   const storage = () => window.localStorage;
+  let recovered: Promise<void> | undefined;
+  const ready = () => (recovered ??= recoverRecords(storage));
   const makeRoom = async (bytes: number) => {
     if (!(await diskHasRoom(bytes))) throw new DOMException('the disk is full', 'QuotaExceededError');
   };
+  /** Writes `text` (null: removes) durably first, and takes the durable copy back if the storage refuses. */
+  const write = async (key: string, text: string | null) => {
+    await ready();
+    await makeRoom(text === null ? 0 : 2 * (key.length + text.length));
+    const before = storage().getItem(key);
+    await keepDurably(key, text);
+    try {
+      if (text === null) storage().removeItem(key);
+      else storage().setItem(key, text);
+    } catch (error) {
+      await keepDurably(key, before).catch(() => undefined);
+      throw error;
+    }
+  };
   return {
-    get: async (key) => storage().getItem(key),
-    set: async (key, text) => {
-      await makeRoom(2 * (key.length + text.length));
-      storage().setItem(key, text);
+    get: async (key) => {
+      await ready();
+      return storage().getItem(key);
     },
-    remove: async (key) => {
-      await makeRoom(0);
-      storage().removeItem(key);
-    },
+    set: (key, text) => write(key, text),
+    remove: (key) => write(key, null),
   };
 }
 

@@ -18,6 +18,7 @@ mutations=(
   "keeps the query in the path|url_path.cpp|s.replace('return rest.substr(0, rest.find_first_of(\"?#\"));', 'return rest.substr(0, rest.find_first_of(\"#\"));')"
   "sends no Content-Type header|request_handler.cpp|s.replace('response.headers.emplace_back(\"Content-Type\", response.content_type);', '')"
   "types sounds by their bytes only|request_handler.cpp|s.replace('found->key.ends_with(\".mp3\")', 'found->key.ends_with(\".mp4\")')"
+  "leaves an escape at the end of the path undecoded|url_path.cpp|s.replace('i + 2 < text.size()', 'i + 3 < text.size()')"
 )
 
 failures=0
@@ -30,7 +31,7 @@ for entry in "${mutations[@]}"; do
   else
     corpus=$(mktemp -d)
     started=$(date +%s)
-    output=$("$fuzzer" -max_total_time="$max_seconds" -max_len=4096 -timeout=10 "$corpus" host/fuzz/seeds 2>&1)
+    output=$("$fuzzer" -max_total_time="$max_seconds" -max_len=4096 -timeout=10 -dict=host/fuzz/request.dict "$corpus" host/fuzz/seeds 2>&1)
     took=$(( $(date +%s) - started ))
     rm -rf "$corpus" crash-* 2>/dev/null
     if grep -q "property broken" <<< "$output"; then

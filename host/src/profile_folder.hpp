@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,5 +18,11 @@ std::optional<std::string> prepare_profile_folder(const std::filesystem::path& f
 std::optional<std::filesystem::path> copy_profile_for_reading(const std::filesystem::path& folder,
                                                               const std::filesystem::path& scratch);
 void remove_profile_copy(const std::filesystem::path& copy);
+
+// Removes the copies below `scratch` whose owner process has ended, left behind by runs that
+// were killed before they could remove their own. `owner_running` tells whether the process
+// with an id is still running; copies of running owners stay.
+void remove_stale_profile_copies(const std::filesystem::path& scratch,
+                                 const std::function<bool(long process_id)>& owner_running);
 
 }  // namespace rw2

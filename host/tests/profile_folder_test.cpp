@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace rw2 {
@@ -89,6 +90,39 @@ TEST_F(ProfileFolder, ACopyForReadingHoldsWhatIsStoredUnderTheSameNameAndGoesAga
 
     EXPECT_EQ(copy_profile_for_reading(root / "missing", scratch), std::nullopt);
     EXPECT_EQ(copy_profile_for_reading(profile, root / "no-scratch"), std::nullopt);
+}
+
+// A run killed before it removed its copy leaves it behind; a later start removes the copies of
+// owners that have ended and nothing else.
+TEST_F(ProfileFolder, StaleCopiesOfEndedRunsGoAndEverythingElseStays) {
+    const fs::path profile = root / "com.nebelfjord.rabenwort2";
+    fs::create_directories(profile);
+    const fs::path scratch = root / "scratch";
+    fs::create_directory(scratch);
+    const auto running = copy_profile_for_reading(profile, scratch);
+    ASSERT_TRUE(running.has_value());
+    for (const char* name : {"rw2-profile-copy-4242-17", "rw2-profile-copy-4242-18",
+                             "rw2-profile-copy-4343-1", "rw2-profile-copy-x-1",
+                             "rw2-profile-copy-4242", "rw2-profile-copy--4242-1", "other-4242-1"}) {
+        fs::create_directories(scratch / name / profile.filename());
+    }
+    std::ofstream(scratch / "rw2-profile-copy-4242-19") << "a file, not a copy";
+
+    std::set<long> asked;
+    remove_stale_profile_copies(scratch, [&](long owner) {
+        asked.insert(owner);
+        return owner != 4242;  // 4242 has ended; 4343 and this process run
+    });
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(scratch))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{running->parent_path().filename().string(),
+                                           "rw2-profile-copy-4343-1", "rw2-profile-copy-x-1",
+                                           "rw2-profile-copy-4242", "rw2-profile-copy--4242-1",
+                                           "other-4242-1", "rw2-profile-copy-4242-19"}));
+    EXPECT_TRUE(asked.contains(4343));
+    remove_stale_profile_copies(root / "missing",
+                                [](long) { return false; });  // no scratch: nothing
 }
 
 }  // namespace

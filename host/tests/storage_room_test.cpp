@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace rw2 {
 namespace {
@@ -26,6 +27,27 @@ TEST(StorageRoom, AWriteNeedsFourTimesItsSizeBeyondTheReserve) {
     for (const auto& c : cases) {
         EXPECT_EQ(storage_has_room(c.available, c.bytes), c.room)
             << c.available << " available, " << c.bytes << " asked";
+    }
+}
+
+TEST(StorageRoom, AQuestionThatNamesNoSizeGetsNoRoom) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::optional<double> asked;
+        std::optional<std::uint64_t> bytes;
+    } cases[] = {
+        {std::nullopt, std::nullopt},  // a text, an object, nothing
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {-1, std::nullopt},
+        {-kInf, std::nullopt},
+        {0, 0},
+        {0.25, 1},
+        {1000, 1000},
+        {kInf, 1'000'000'000'000'000},
+        {1e300, 1'000'000'000'000'000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(asked_bytes(c.asked), c.bytes) << (c.asked ? *c.asked : -0.0);
     }
 }
 

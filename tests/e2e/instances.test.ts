@@ -129,6 +129,22 @@ describe('a second start on the same profile without a session bus', () => {
   });
 });
 
+describe('later starts asking again and again', () => {
+  const suite = desktopSuite({ launch: true, route: 'index' });
+
+  it('open at most four windows together; past that each one ends with 0 and opens none', async () => {
+    for (let later = 1; later <= 5; later++) {
+      const program = start(PROGRAM, [], suite.desktop.home.env);
+      // the game answers a start once it has opened its window, or shown the newest instead
+      expect(await exitCode(program), program.output()).toBe(0);
+      await windowsOnDisplay(suite.desktop.display.name, Math.min(1 + later, 4));
+    }
+    // the program itself counts its windows, past any drawing still on its way to the screen
+    expect(await suite.game.session.windowHandles()).toHaveLength(4);
+    expect(gameWindows(suite.desktop.display.name)).toBe(4);
+  });
+});
+
 describe('starts with a session bus', () => {
   let display: Display;
   let bus: Started;

@@ -3,12 +3,12 @@
 // tells the page through its start address; it never crashes. A broken cache location alone
 // costs nothing that is kept.
 import { execFileSync } from 'node:child_process';
-import { chmodSync, mkdirSync, writeFileSync } from 'node:fs';
+import { chmodSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { PROGRAM } from './desktop';
 import { desktopSuite } from './desktopSuite';
-import { makeHome, start, startXvfb, stopTree, waitFor, type Display, type Home } from '../support/processes';
+import { makeHome, processTree, start, startXvfb, stopTree, waitFor, type Display, type Home } from '../support/processes';
 import { waitForRoute } from './screens';
 import { closeWindow, findWindow, meanColour } from './xwindow';
 
@@ -106,6 +106,63 @@ describe('a profile location that cannot be used', () => {
       await home.remove();
     }
   });
+});
+
+describe('copies of a profile that can only be read', () => {
+  let display: Display;
+  beforeAll(async () => {
+    display = await startXvfb();
+  });
+  afterAll(async () => {
+    await display?.stop();
+  });
+
+  it('left by 10 killed starts are gone after the next start', async () => {
+    const home = makeHome(display, 'rw2-copies-');
+    mkdirSync(home.profileDir, { recursive: true });
+    const scratch = join(home.path, 'tmp');
+    mkdirSync(scratch);
+    giveToNobody(home.path);
+    chmodSync(home.profileDir, 0o555);
+    const env = { ...home.env, TMPDIR: scratch };
+    const copies = () => readdirSync(scratch).filter((name) => name.startsWith('rw2-profile-copy-'));
+    const startAsNobody = () => start('setpriv', ['--reuid=nobody', '--regid=nogroup', '--clear-groups', '--', PROGRAM], env);
+    const window = () => waitFor('the game window', () => (findWindow(display.name, TITLE)?.viewable ? true : undefined), 30_000);
+    let left: string[] = [];
+    try {
+      for (let run = 1; run <= 10; run++) {
+        const program = startAsNobody();
+        await window();
+        for (const pid of processTree(program.pid)) {
+          try {
+            process.kill(pid, 'SIGKILL');
+          } catch {
+            // already gone
+          }
+        }
+        await program.exited;
+        await waitFor('the window to go', () => (findWindow(display.name, TITLE) ? undefined : true), 30_000);
+        // the killed start's copy stays; the one its killed predecessor left went at its start
+        left = copies();
+        expect(left).toHaveLength(1);
+      }
+
+      const next = startAsNobody();
+      try {
+        await window();
+        const during = copies();
+        expect(during).toHaveLength(1); // its own
+        expect(during).not.toEqual(left);
+        expect(closeWindow(display.name, TITLE)).toBe(true);
+        expect(await next.exited, next.output()).toBe(0);
+      } finally {
+        await stopTree(next.pid);
+      }
+      expect(copies()).toEqual([]);
+    } finally {
+      await home.remove();
+    }
+  }, 300_000);
 });
 
 describe('the page of a game that keeps nothing', () => {

@@ -1,7 +1,7 @@
 // What the game learns, in the real window: a word lost is offered by "📚 Wiederholen" at once, and
 // the Lernstand export is saved by the program as a download. WebDriver cannot drive the save
 // dialog, so the test build takes downloads into the folder RW2_DOWNLOAD_FOLDER names.
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { waitFor } from '../support/processes';
@@ -57,6 +57,28 @@ describe('learning in the window', () => {
     // the program stays on the screen: the download opened no page and no window
     expect(await session.windowHandles()).toHaveLength(1);
     expect(new URL(await session.currentUrl()).pathname).toBe('/progress');
+  });
+
+  it('saves any file the page made rather than showing it, and stays when its address is dead', async () => {
+    const { session } = suite.game;
+    const made = (html: string, revoke: boolean) =>
+      session.execute<string>(
+        `const address = URL.createObjectURL(new Blob([arguments[0]], { type: 'text/html' }));
+        if (arguments[1]) URL.revokeObjectURL(address);
+        return address;`,
+        html,
+        revoke,
+      );
+    const stillTheGame = async () => {
+      expect(new URL(await session.currentUrl()).pathname).toBe('/progress');
+      expect(await session.execute<boolean>("return !!document.querySelector('.stack-entry')")).toBe(true);
+    };
+    // the driver's navigation returns once the view has decided and loaded (or failed)
+    await session.navigate(await made('<title>fremd</title>', true)).catch(() => undefined);
+    await stillTheGame();
+    await session.navigate(await made('<title>fremd</title>', false)).catch(() => undefined);
+    await waitFor('the page\'s file saved', () => (readdirSync(downloads).some((name) => name !== 'Lernstand.csv' && readFileSync(join(downloads, name), 'utf8') === '<title>fremd</title>') ? true : undefined), 30_000);
+    await stillTheGame();
   });
 });
 

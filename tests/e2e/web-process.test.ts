@@ -4,11 +4,11 @@
 // A web process that dies while it still starts makes the web view library end the whole
 // program; the program then starts again on the same profile, and nothing saved is lost.
 import { describe, expect, it } from 'vitest';
-import { killEachNew, named, processTree, start, stopTree, waitFor } from '../support/processes';
+import { isAlive, killEachNew, named, processTree, start, stopTree, waitFor } from '../support/processes';
 import { PROGRAM, type RunningGame } from './desktop';
 import { desktopSuite } from './desktopSuite';
 import { storedName, submitName, waitForText } from './screens';
-import { closeWindow, meanColour } from './xwindow';
+import { closeWindow, findWindow, meanColour, pressKey } from './xwindow';
 import type { WebDriverSession } from './webdriver';
 
 /** The PIDs below the program whose command name starts with `name`. */
@@ -61,6 +61,64 @@ describe('the web process dies', () => {
     const again = await suite.desktop.launch();
     expect(await storedName(again.session)).toBe(player);
     expect(await again.quit()).toBe(0);
+  }, 180_000);
+});
+
+describe('the page stops answering', () => {
+  const suite = desktopSuite();
+
+  it('the program ends its process, shows the home screen in a new one and says so', async () => {
+    const display = suite.desktop.display.name;
+    const game = await suite.desktop.launch();
+    const [frozen] = helpers(game, WEB_PROCESS);
+    expect(frozen, 'no web process below the program').toBeDefined();
+    process.kill(frozen!, 'SIGSTOP');
+    try {
+      // the web view finds the page unresponsive when it waits for an answer, as to a key press
+      await waitFor('the message that the game was loaded again', () => {
+        pressKey(display, TITLE, 'a');
+        return findWindow(display, 'Spiel neu geladen')?.viewable ? true : undefined;
+      }, 60_000);
+    } finally {
+      if (isAlive(frozen!)) process.kill(frozen!, 'SIGCONT');
+    }
+    await waitFor('a new web process in its place', () => {
+      const now = helpers(game, WEB_PROCESS);
+      return now.length > 0 && !now.includes(frozen!) ? true : undefined;
+    }, 30_000);
+    await darkHomeScreen(display);
+    expect(game.alive()).toBe(true);
+    await closeGameWindow(display);
+    expect(await waitFor('the program to exit', () => game.exitCode(), 15_000)).toBe(0);
+    await game.session.delete(5_000).catch(() => undefined);
+  }, 180_000);
+});
+
+describe('a game that keeps crashing', () => {
+  const suite = desktopSuite();
+
+  it('is given up after six crashes in a minute, and the player is told so', async () => {
+    const display = suite.desktop.display.name;
+    const program = start(PROGRAM, [], suite.desktop.home.env);
+    const game = () => processTree(program.pid).find((pid) => pid !== program.pid && named([pid], 'rabenwort2').length === 1);
+    try {
+      let crashed: number | undefined;
+      for (let crash = 1; crash <= 6; crash++) {
+        const current = await waitFor('the game started (again)', () => {
+          const pid = game();
+          return pid !== undefined && pid !== crashed && findWindow(display, TITLE)?.viewable ? pid : undefined;
+        }, 60_000);
+        process.kill(current, 'SIGSEGV');
+        crashed = current;
+      }
+      await waitFor('the message that the game was given up', () => (findWindow(display, 'Rabenwort 2 – Spiel beendet')?.viewable ? true : undefined), 60_000);
+      expect(closeWindow(display, 'Rabenwort 2 – Spiel beendet')).toBe(true);
+      await waitFor('the program to end', () => (program.child.exitCode !== null || program.child.signalCode !== null ? true : undefined), 15_000);
+      expect(program.child.signalCode, program.output()).toBe('SIGSEGV');
+      expect(program.output()).toContain('giving up');
+    } finally {
+      await stopTree(program.pid);
+    }
   }, 180_000);
 });
 

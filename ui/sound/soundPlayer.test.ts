@@ -109,6 +109,37 @@ describe('sound player', () => {
   });
 });
 
+describe('players shared by every game screen', () => {
+  it('makes one media element per file for the page, so no screen leaves one to be collected', async () => {
+    const { backend, players, requested } = fakeBackend();
+    const first = createSoundPlayer(FILES, backend);
+    first.prepare();
+    await settle();
+    const made = [...players.values()];
+    const second = createSoundPlayer(FILES, backend);
+    second.prepare();
+    await settle();
+    second.toggle();
+    second.play('win');
+    expect(requested).toHaveLength(4);
+    expect([...players.values()]).toEqual(made);
+    expect(players.get('/v.mp3')!.starts).toEqual([0]);
+  });
+
+  it('tries a cue that failed again at the next screen', async () => {
+    const flaky = fakeBackend({ failFetch: ['/w.mp3'] });
+    createSoundPlayer(FILES, flaky.backend).prepare();
+    await settle();
+    flaky.backend.playableUrl = async (url) => `blob:${url}`;
+    const next = createSoundPlayer(FILES, flaky.backend);
+    next.prepare();
+    await settle();
+    next.toggle();
+    next.play('wrong');
+    expect(flaky.players.get('/w.mp3')!.starts).toHaveLength(1);
+  });
+});
+
 describe('blob URLs of the sound files', () => {
   afterEach(() => vi.unstubAllGlobals());
 

@@ -1,5 +1,8 @@
 // The four cue sounds of the game screen. Media elements of the desktop web view refuse the
-// program's private scheme, so every file is fetched and played from a blob URL.
+// program's private scheme, so every file is fetched and played from a blob URL. The media
+// elements live as long as the page and every game screen reuses them: the desktop web view
+// tears a collected element's media pipeline down on the page's main thread, and that teardown
+// can deadlock it for good.
 import type { Cue } from '../../rules/types';
 
 export const CUES: readonly Cue[] = ['correct', 'wrong', 'win', 'lose'];
@@ -52,6 +55,30 @@ export const browserBackend: SoundBackend = {
   createPlayer: (src) => new Audio(src),
 };
 
+// One player per file and backend for the life of the page, shared by every game screen.
+const sharedPlayers = new WeakMap<SoundBackend, Map<string, Promise<CuePlayer>>>();
+
+function sharedPlayer(backend: SoundBackend, url: string): Promise<CuePlayer> {
+  let players = sharedPlayers.get(backend);
+  if (!players) {
+    players = new Map();
+    sharedPlayers.set(backend, players);
+  }
+  let pending = players.get(url);
+  if (!pending) {
+    pending = backend.playableUrl(url).then((src) => {
+      const player = backend.createPlayer(src);
+      player.preload = 'auto';
+      player.volume = CUE_VOLUME;
+      return player;
+    });
+    // a cue that failed may play at the next opening
+    pending.catch(() => players.delete(url));
+    players.set(url, pending);
+  }
+  return pending;
+}
+
 export function createSoundPlayer(files: Readonly<Record<Cue, string>>, backend: SoundBackend = browserBackend): SoundPlayer {
   const players = new Map<Cue, CuePlayer>();
   let on = false;
@@ -59,10 +86,7 @@ export function createSoundPlayer(files: Readonly<Record<Cue, string>>, backend:
 
   const make = async (cue: Cue) => {
     try {
-      const player = backend.createPlayer(await backend.playableUrl(files[cue]));
-      player.preload = 'auto';
-      player.volume = CUE_VOLUME;
-      players.set(cue, player);
+      players.set(cue, await sharedPlayer(backend, files[cue]));
     } catch {
       // this cue stays silent
     }

@@ -1,11 +1,15 @@
 // The Linux desktop: GTK 3 windows with WebKitGTK 4.1 web views, POSIX threads, and the
 // session bus (or a lock in the profile folder) to keep one process per profile.
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <list>
 #include <mutex>
 #include <string>
@@ -14,11 +18,16 @@
 #include "../backend.hpp"
 #include "announcements.hpp"
 #include "downloads.hpp"
+#include "gave_up_message.hpp"
 #include "hand_over.hpp"
 #include "posix_thread.hpp"
+#include "profile_folder.hpp"  // of the core
 #include "profile_lock.hpp"
+#include "record_channel.hpp"
+#include "storage_room.hpp"  // of the core
 #include "supervisor.hpp"
 #include "user_folders.hpp"
+#include "watchdog.hpp"
 
 namespace rw2 {
 namespace {
@@ -41,6 +50,10 @@ constexpr std::string_view kMissingRuntimeText =
 constexpr auto kRestartPause = std::chrono::seconds(5);
 
 constexpr const char* kOpenWindowAction = "open-window";
+
+// Later starts open at most this many windows together; past it a start shows the newest one,
+// so that a process asking again and again cannot fill the desktop.
+constexpr std::size_t kMaxWindows = 4;
 
 class GtkPlatform;
 
@@ -164,8 +177,10 @@ class GtkPlatform final : public Platform {
         g_signal_connect(main->view, "decide-policy", G_CALLBACK(&on_decide_policy), main);
         g_signal_connect(main->view, "create", G_CALLBACK(&on_create), main);
         g_signal_connect(main->view, "context-menu", G_CALLBACK(&on_context_menu), nullptr);
+        g_signal_connect(main->view, "load-failed", G_CALLBACK(&on_load_failed), nullptr);
         g_signal_connect(main->view, "web-process-terminated",
                          G_CALLBACK(&on_web_process_terminated), main);
+        restart_unresponsive_pages(main->view, main->window, settings.start_address);
         if (context_settings_.automation) {
             g_signal_connect_swapped(main->view, "close", G_CALLBACK(&gtk_widget_destroy),
                                      window_widget);
@@ -208,8 +223,14 @@ class GtkPlatform final : public Platform {
     }
 
     int run_event_loop(const std::function<void()>& open_another_window) override {
-        open_another_window_ = open_another_window;
-        profile_lock_.serve(open_another_window);
+        open_another_window_ = [this, open_another_window] {
+            if (windows_.size() < kMaxWindows) {
+                open_another_window();
+            } else {
+                gtk_window_present(windows_.back()->window);
+            }
+        };
+        profile_lock_.serve(open_another_window_);
         if (!windows_.empty()) gtk_main();
         return 0;
     }
@@ -312,6 +333,7 @@ class GtkPlatform final : public Platform {
                              G_CALLBACK(&on_storage_question), this);
             webkit_user_content_manager_register_script_message_handler_with_reply(
                 content.get(), "rw2Storage", nullptr);
+            serve_record_journal(content.get(), context_settings_.profile_folder / "rw2-records");
         }
         GtkWidget* widget = GTK_WIDGET(g_object_new(
             WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
@@ -400,10 +422,10 @@ class GtkPlatform final : public Platform {
     static gboolean on_storage_question(WebKitUserContentManager*, JSCValue* bytes,
                                         WebKitScriptMessageReply* reply, gpointer self_pointer) {
         auto* self = static_cast<GtkPlatform*>(self_pointer);
-        const double asked = jsc_value_is_number(bytes) ? jsc_value_to_double(bytes) : 0;
-        const auto size = asked > 0 ? static_cast<std::uint64_t>(std::min(asked, 1e15)) : 0;
-        JSCValue* answer = jsc_value_new_boolean(jsc_value_get_context(bytes),
-                                                 self->context_settings_.storage_has_room(size));
+        const std::optional<std::uint64_t> size = asked_bytes(
+            jsc_value_is_number(bytes) ? std::optional(jsc_value_to_double(bytes)) : std::nullopt);
+        const bool room = size && self->context_settings_.storage_has_room(*size);
+        JSCValue* answer = jsc_value_new_boolean(jsc_value_get_context(bytes), room);
         webkit_script_message_reply_return_value(reply, answer);
         g_object_unref(answer);
         return TRUE;
@@ -412,7 +434,9 @@ class GtkPlatform final : public Platform {
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer main_pointer) {
         auto* main = static_cast<MainWindow*>(main_pointer);
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            return save_page_made_files(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        }
         auto* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* address = navigation_address(action);
@@ -430,6 +454,26 @@ class GtkPlatform final : public Platform {
             webkit_policy_decision_ignore(decision);
         }
         return TRUE;
+    }
+
+    // A file the page made itself (a blob: address, which the navigation policy lets through
+    // for the exports) is only ever saved, never shown in place of the game.
+    static gboolean save_page_made_files(WebKitResponsePolicyDecision* decision) {
+        WebKitURIRequest* request = webkit_response_policy_decision_get_request(decision);
+        const char* address = request ? webkit_uri_request_get_uri(request) : nullptr;
+        if (!address || !g_str_has_prefix(address, "blob:") ||
+            !webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
+            return FALSE;
+        }
+        webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+        return TRUE;
+    }
+
+    // A blob: address that no longer holds a file fails to load: the game stays in view instead
+    // of an error page.
+    static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError*,
+                                   gpointer) {
+        return address && g_str_has_prefix(address, "blob:");
     }
 
     // window.open(): never a new view.
@@ -497,10 +541,38 @@ class GtkPlatform final : public Platform {
     std::function<void()> open_another_window_;
 };
 
+// Whether the process with this id still runs. A killed process whose parent went with it can
+// stay a zombie for a while where nothing reaps it: that one has ended.
+bool process_running(long id) {
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (!stat || !std::getline(stat, line)) {
+        // no such process, or no /proc to tell
+        return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+    }
+    // the state follows the command name, which may itself hold ")"
+    const auto name_end = line.rfind(')');
+    const char state =
+        name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : 'R';
+    return state != 'Z' && state != 'X';
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> make_platform() {
-    run_supervised();  // first, while the process has no threads yet
+#ifndef RW2_AUTOMATION
+    // These would make the web view open an inspector port that runs script in the page,
+    // whatever its settings say; only builds driven by WebDriver need one.
+    unsetenv("WEBKIT_INSPECTOR_SERVER");
+    unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+#endif
+    run_supervised(&tell_player_game_gave_up);  // first, while the process has no threads yet
+    // copies of a profile that could only be read, left by runs that were killed
+    std::error_code no_scratch;
+    const auto scratch = std::filesystem::temp_directory_path(no_scratch);
+    if (!no_scratch) {
+        remove_stale_profile_copies(scratch, &process_running);
+    }
     return std::make_unique<GtkPlatform>();
 }
 

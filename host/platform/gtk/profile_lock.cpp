@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <glib-unix.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +30,6 @@ constexpr const char* kSocketName = "instance.socket";
 // (hand_over.hpp).
 constexpr std::string_view kRequest = "open-window ";
 constexpr char kAnswer[] = "ok\n";
-constexpr auto kReadTime = std::chrono::seconds(2);
 
 // The deadline of a well-formed request.
 std::optional<std::int64_t> request_deadline(std::string_view request) {
@@ -65,10 +68,42 @@ bool same_user(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
+// Waits until `fd` can be read or `give_up` passes; false then.
+bool readable_before(int fd, std::chrono::steady_clock::time_point give_up) {
+    using namespace std::chrono;
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(give_up - steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd watched{.fd = fd, .events = POLLIN, .revents = 0};
+        const int ready = poll(&watched, 1, static_cast<int>(left));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+// A start handed over, run on the main loop; the serving thread waits for it until the
+// start's deadline.
+struct OpenWindowJob {
+    std::function<void()> open;
+    std::int64_t deadline;
+    std::mutex mutex;
+    std::condition_variable done_signal;
+    bool done = false;
+    bool opened = false;
+};
+
 }  // namespace
 
 ProfileLock::~ProfileLock() {
-    if (watch_) g_source_remove(watch_);
+    if (server_.joinable()) {
+        stopping_ = true;
+        const char stop = 0;
+        (void)!write(wake_fds_[1], &stop, 1);
+        server_.join();
+    }
+    for (const int fd : wake_fds_) {
+        if (fd >= 0) close(fd);
+    }
     if (listen_fd_ >= 0) close(listen_fd_);
     // the socket file stays: the next holder replaces it, and removing it here could remove
     // the socket of a holder that took over in the meantime
@@ -140,31 +175,76 @@ void ProfileLock::listen() {
 }
 
 void ProfileLock::serve(std::function<void()> on_start) {
-    if (listen_fd_ < 0) return;
+    if (listen_fd_ < 0 || server_.joinable() || pipe2(wake_fds_, O_CLOEXEC) != 0) return;
     on_start_ = std::move(on_start);
-    watch_ = g_unix_fd_add(
-        listen_fd_, G_IO_IN,
-        [](gint, GIOCondition, gpointer self) -> gboolean {
-            static_cast<ProfileLock*>(self)->answer_one();
-            return G_SOURCE_CONTINUE;
-        },
-        this);
+    server_ = std::thread([this] { answer_requests(); });
 }
 
-void ProfileLock::answer_one() {
-    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    set_timeout(fd, SO_RCVTIMEO, kReadTime);
-    char request[64] = {};
-    const ssize_t size = same_user(fd) ? read(fd, request, sizeof request - 1) : -1;
-    const auto deadline =
-        size > 0 ? request_deadline(std::string_view(request, size)) : std::nullopt;
-    // a start that has given up waiting gets no window: it has told its player why
-    if (deadline && monotonic_millis() <= *deadline) {
-        on_start_();
-        send(fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);  // a vanished asker needs none
+void ProfileLock::answer_requests() {
+    for (;;) {
+        pollfd watched[2] = {{.fd = listen_fd_, .events = POLLIN, .revents = 0},
+                             {.fd = wake_fds_[0], .events = POLLIN, .revents = 0}};
+        if (poll(watched, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (watched[1].revents) return;
+        const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        answer_one(fd);
+        close(fd);
     }
-    close(fd);
+}
+
+void ProfileLock::answer_one(int fd) {
+    if (!same_user(fd)) return;
+    const auto give_up = std::chrono::steady_clock::now() + read_time_;
+    char request[64] = {};
+    std::size_t size = 0;
+    // the request may come in pieces; it ends with its newline
+    while (size < sizeof request - 1 && (size == 0 || request[size - 1] != '\n') &&
+           readable_before(fd, give_up)) {
+        const ssize_t got = recv(fd, request + size, sizeof request - 1 - size, MSG_DONTWAIT);
+        if (got <= 0) {
+            if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            return;
+        }
+        size += static_cast<std::size_t>(got);
+    }
+    const auto deadline = request_deadline(std::string_view(request, size));
+    // a start that has given up waiting gets no window: it has told its player why
+    if (!deadline || monotonic_millis() > *deadline) return;
+
+    auto job = std::make_shared<OpenWindowJob>();
+    job->open = on_start_;
+    job->deadline = *deadline;
+    // always through the loop, never called here: GTK must only be used on the main thread
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(
+        source,
+        [](gpointer pointer) -> gboolean {
+            auto& job = **static_cast<std::shared_ptr<OpenWindowJob>*>(pointer);
+            // the loop may only run again after the start has given up (it was stopped)
+            const bool in_time = monotonic_millis() <= job.deadline;
+            if (in_time) job.open();
+            std::lock_guard lock(job.mutex);
+            job.done = true;
+            job.opened = in_time;
+            job.done_signal.notify_all();
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<OpenWindowJob>(job),
+        [](gpointer pointer) { delete static_cast<std::shared_ptr<OpenWindowJob>*>(pointer); });
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+    // until the loop has run it, the start has given up, or this lock goes (the program ends)
+    std::unique_lock lock(job->mutex);
+    while (!job->done && !stopping_ && monotonic_millis() < *deadline) {
+        job->done_signal.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    if (job->opened)
+        send(fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);  // a vanished asker needs none
 }
 
 }  // namespace rw2

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace rw2 {
 
@@ -19,7 +21,10 @@ class ProfileLock {
         Unanswered,  // another process holds the lock but did not answer in time (stopped, hung)
     };
 
-    ProfileLock() = default;
+    // A connection gets `read_time` to send its request: one that sends nothing holds up only
+    // the serving thread, never the window, and only for that long.
+    explicit ProfileLock(std::chrono::milliseconds read_time = std::chrono::milliseconds(250))
+        : read_time_(read_time) {}
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
     ~ProfileLock();
@@ -30,20 +35,25 @@ class ProfileLock {
     Claim claim(const std::filesystem::path& folder, bool may_hand_over,
                 std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-    // While the holder's main loop runs, calls `on_start` for each start handed over.
+    // Listens on a thread of its own and calls `on_start` on the main loop (the default main
+    // context) for each start handed over, while that loop runs.
     void serve(std::function<void()> on_start);
 
    private:
     bool take_lock();
     bool ask_holder(std::chrono::steady_clock::time_point give_up) const;
     void listen();
-    void answer_one();
+    void answer_requests();
+    void answer_one(int fd);
 
     std::filesystem::path folder_;
     int folder_fd_ = -1;
     int lock_fd_ = -1;
     int listen_fd_ = -1;
-    unsigned watch_ = 0;
+    int wake_fds_[2] = {-1, -1};  // written to end the serving thread
+    std::thread server_;
+    std::chrono::milliseconds read_time_;
+    std::atomic<bool> stopping_ = false;
     std::function<void()> on_start_;
 };
 

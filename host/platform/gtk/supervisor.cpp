@@ -51,7 +51,7 @@ bool RestartPolicy::restart_after(int signal, std::chrono::steady_clock::time_po
     return true;
 }
 
-void run_supervised() {
+void run_supervised(void (*tell_player)()) {
     struct sigaction action {};
     action.sa_handler = &forward;
     sigemptyset(&action.sa_mask);
@@ -87,7 +87,13 @@ void run_supervised() {
         }
         g_child = 0;
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        if (!policy.restart_after(signal, std::chrono::steady_clock::now())) end_as(status);
+        if (!policy.restart_after(signal, std::chrono::steady_clock::now())) {
+            if (is_crash(signal)) {
+                std::fprintf(stderr, "the game ended with signal %d again; giving up\n", signal);
+                tell_player();
+            }
+            end_as(status);
+        }
         std::fprintf(stderr, "the game ended with signal %d; starting it again\n", signal);
     }
 }

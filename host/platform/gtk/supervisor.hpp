@@ -23,8 +23,9 @@ class RestartPolicy {
 
 // Runs the rest of the program in a child process and returns there; this process stays
 // behind as the child's supervisor, forwards termination signals to it, starts it again when
-// `RestartPolicy` says so and otherwise ends as the child ended. Call before any thread or
-// GLib main context exists.
-void run_supervised();
+// `RestartPolicy` says so and otherwise ends as the child ended, calling `tell_player` first
+// when it gives up on a game that keeps crashing. Call before any thread or GLib main context
+// exists.
+void run_supervised(void (*tell_player)());
 
 }  // namespace rw2

@@ -43,8 +43,13 @@ for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=":$(head -n1 "$work/display")"
 
+# Both inspector switches of the web view set: a program that WebDriver does not drive opens no
+# port for them (a random pair, checked once the page is painted).
+inspector_port=$((20000 + RANDOM % 20000)) inspector_http_port=$((40000 + RANDOM % 20000))
 start_ns=$(date +%s%N)
-"${clean_env[@]}" DISPLAY="$display" "$program" >"$work/app.out" 2>"$work/app.err" &
+"${clean_env[@]}" DISPLAY="$display" WEBKIT_INSPECTOR_SERVER="127.0.0.1:$inspector_port" \
+  WEBKIT_INSPECTOR_HTTP_SERVER="127.0.0.1:$inspector_http_port" \
+  "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
 read -r window width height _ < <(DISPLAY="$display" "$xwin" find "$title" 120) ||
@@ -54,6 +59,10 @@ echo "ok: window \"$title\" at ${width}x${height}"
 
 DISPLAY="$display" "$xwin" painted "$window" 120 "$artifacts/smoke-window.ppm" "$start_ns" ||
   fail "the page was not rendered"
+
+listening=$(ss -ltnH "( sport = :$inspector_port or sport = :$inspector_http_port )")
+[ -z "$listening" ] || fail "the inspector switches opened a port: $listening"
+echo "ok: the inspector switches in the environment open no port"
 
 profile="$work/data/com.nebelfjord.rabenwort2"
 for _ in $(seq 300); do [ -d "$profile" ] && break; sleep 0.1; done

@@ -2,9 +2,14 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <future>
 
@@ -69,6 +74,37 @@ TEST_F(ProfileLockTest, AHolderThatDoesNotAnswerInTimeOpensNoWindowForTheStartTh
     // and still answers the next start
     ProfileLock next;
     EXPECT_EQ(claim_while_serving(next, folder, true), Claim::HandedOver);
+    EXPECT_EQ(windows_opened, 1);
+}
+
+// Any process of the user may connect to the socket and send nothing: the main loop (the
+// window) goes on meanwhile, and the next start is still served once the idle one's time is up.
+TEST_F(ProfileLockTest, AConnectionThatSendsNothingHoldsUpNeitherTheLoopNorTheNextStart) {
+    ProfileLock first(std::chrono::seconds(600));
+    ASSERT_EQ(first.claim(folder, true), Claim::Holder);
+    int windows_opened = 0;
+    first.serve([&] { ++windows_opened; });
+    const int idle = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    const std::string path = (folder / "instance.socket").string();
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // a request for the main loop queued behind the connection, as a frame of the window is
+    bool loop_ran = false;
+    g_idle_add(
+        +[](gpointer ran) -> gboolean {
+            *static_cast<bool*>(ran) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &loop_ran);
+    while (!loop_ran) g_main_context_iteration(nullptr, TRUE);
+    // the holder still waits for the idle connection's request: it has not given up on it
+    char byte = 0;
+    EXPECT_EQ(recv(idle, &byte, 1, MSG_DONTWAIT), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    close(idle);
+    ProfileLock later;
+    EXPECT_EQ(claim_while_serving(later, folder, true), Claim::HandedOver);
     EXPECT_EQ(windows_opened, 1);
 }
 

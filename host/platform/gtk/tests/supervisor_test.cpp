@@ -44,6 +44,12 @@ TEST(RestartPolicy, RestartsCrashesOnlyAndAFewTimesAMinute) {
 class Supervised {
    public:
     explicit Supervised(const std::function<void(int start)>& game) {
+        static std::string given_up_mark;  // the supervisor marks giving up here
+        given_up_mark =
+            (std::filesystem::temp_directory_path() / ("rw2-given-up-" + std::to_string(getpid())))
+                .string();
+        std::filesystem::remove(given_up_mark);
+        given_up_ = given_up_mark;
         char pattern[] = "/tmp/rw2-supervised-XXXXXX";
         const int fd = mkstemp(pattern);
         close(fd);
@@ -52,7 +58,10 @@ class Supervised {
         pid_ = fork();
         if (pid_ == 0) {
             close(started_[0]);
-            run_supervised();
+            run_supervised(+[] {
+                const int mark = open(given_up_mark.c_str(), O_WRONLY | O_CREAT, 0600);
+                close(mark);
+            });
             const int out = open(log_.c_str(), O_WRONLY | O_APPEND);
             (void)write(out, "s", 1);
             close(out);
@@ -66,6 +75,7 @@ class Supervised {
         if (pid_ > 0) kill(pid_, SIGKILL);
         close(started_[0]);
         std::filesystem::remove(log_);
+        std::filesystem::remove(given_up_);
     }
 
     /** Blocks until the game has started once. */
@@ -82,9 +92,11 @@ class Supervised {
         return status;
     }
     int starts() const { return static_cast<int>(std::filesystem::file_size(log_)); }
+    bool player_told() const { return std::filesystem::exists(given_up_); }
 
    private:
     std::string log_;
+    std::string given_up_;
     int started_[2] = {-1, -1};
     pid_t pid_ = -1;
 };
@@ -98,6 +110,7 @@ TEST(Supervisor, StartsACrashedGameAgainAndEndsWithTheCodeOfTheLastStart) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
     EXPECT_EQ(supervised.starts(), 3);
+    EXPECT_FALSE(supervised.player_told());
 }
 
 TEST(Supervisor, GivesUpOnAGameThatKeepsCrashing) {
@@ -106,6 +119,7 @@ TEST(Supervisor, GivesUpOnAGameThatKeepsCrashing) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
     EXPECT_EQ(supervised.starts(), RestartPolicy::kMaxRestarts + 1);
+    EXPECT_TRUE(supervised.player_told());
 }
 
 TEST(Supervisor, PassesTerminationOnToTheGameAndEndsLikeIt) {
@@ -118,6 +132,7 @@ TEST(Supervisor, PassesTerminationOnToTheGameAndEndsLikeIt) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(supervised.starts(), 1);  // ended on purpose: not started again
+    EXPECT_FALSE(supervised.player_told());
 }
 
 }  // namespace
