@@ -118,6 +118,13 @@ function missesFor(answer: string): string[] {
   return [...'QXJYVZWCPF'].filter((c) => !used.has(c)).map((c) => c.toLowerCase());
 }
 
+/** The answers of the built-in pairs with this German prompt. */
+function answersFor(prompt: string): string[] {
+  const answers = WORDS.filter((w) => w.de === prompt).map((w) => w.en);
+  if (answers.length === 0) throw new Error(`no pair asks "${prompt}"`);
+  return answers;
+}
+
 /** With every draw steered to index 0, the round's answer is that of the first entry of the pool. */
 const FIRST_ANSWER = WORDS[0]!.en;
 
@@ -138,9 +145,9 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
   }
 
   /** Types keys on the physical keyboard, one at a time, each taken before the next. */
-  async function typeMisses(count: number): Promise<void> {
+  async function typeMisses(count: number, answers: string[] = [FIRST_ANSWER]): Promise<void> {
     const used = await session.execute<string[]>(`${TOP} return [...top.querySelectorAll('.keyUsed')].map((k) => k.getAttribute('aria-label').toLowerCase());`);
-    for (const key of missesFor(FIRST_ANSWER).filter((k) => !used.includes(k)).slice(0, count)) {
+    for (const key of missesFor(answers.join(' ')).filter((k) => !used.includes(k)).slice(0, count)) {
       const before = await roundShown(session);
       pressKeyIn(display(), TITLE, key);
       await waitFor(`the miss "${key}"`, async () => ((await roundShown(session)).fails > before.fails ? true : undefined));
@@ -250,42 +257,67 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
     });
   }
 
-  // what the player did before the round ended, and where the focus is then
-  const before = [
-    { what: 'a click on the hint', act: (shown: View) => clickAt(display(), TITLE, ...centre(partNamed(shown, '🪄 Zeig mir einen Buchstaben (−1 Leben)'))) },
-    { what: 'a click on the sound switch', act: (shown: View) => clickAt(display(), TITLE, ...centre(partNamed(shown, 'soundSwitch'))) },
-    { what: 'a Tab onto the back control', act: () => pressKeyIn(display(), TITLE, 'Tab') },
+  // What the player did in the round: a click, which leaves the focus on a control, or Tabs at
+  // the result card. Enter at the card goes on, a second Enter after it does nothing, and
+  // neither costs a life, a setting or the round; Enter during the round does not press the
+  // clicked control either.
+  const clicks = [
+    { what: 'a click on the hint', on: '🪄 Zeig mir einen Buchstaben (−1 Leben)' },
+    { what: 'a click on the highlighted category', on: 'Alle' },
+    { what: 'a click on the sound switch', on: 'soundSwitch' },
   ];
-  for (const { what, act } of before) {
-    it(`goes on with Enter at a finished round after ${what}, and after a Tab there`, async () => {
-      for (const tabAtTheEnd of [false, true]) {
+  const cases = [...clicks.map((click) => ({ ...click, tabs: 0 })), ...[1, 2, 3, 4, 5, 6].map((tabs) => ({ what: 'no click', on: null, tabs }))];
+  it('goes on with Enter at a result card and does nothing else, after a click or Tabs there', async () => {
+    const stored = () => session.execute<string | null>("return localStorage.getItem('rw2_settings');");
+    const prompt = () => textOf(session, '.prompt');
+    // each new round draws another pair, so a round started by a stray Enter shows
+    await session.execute('let n = 0; Math.random = () => ((n++ % 10) + 0.5) / 10;');
+    await press(session, '2');
+    try {
+      for (const { what, on, tabs } of cases) {
+        const step = `${what}, ${tabs} Tabs`;
         await freshRound();
-        const { max } = await roundShown(session);
-        act(await view(session));
-        await waitFor('the action to be taken', async () => {
-          const focused = await session.execute<string>('return document.activeElement?.className ?? "";');
-          return /rune-button|soundSwitch|header-back/.test(focused) ? true : undefined;
-        });
-        const focusedBefore = await session.execute<string>('return document.activeElement.className;');
+        if (on) {
+          const shown = await view(session);
+          const before = { prompt: await prompt(), ...(await roundShown(session)) };
+          clickAt(display(), TITLE, ...centre(partNamed(shown, on)));
+          await waitFor(`${step}: the click taken`, async () =>
+            (await session.execute<boolean>("return document.activeElement?.tagName === 'BUTTON';")) ? true : undefined,
+          );
+          // the hint costs its life, the category brings a new pair, the switch changes the sound
+          if (on === 'Alle') await waitForText(session, '.prompt', (t) => t !== before.prompt, 'the new pair');
+          if (on.startsWith('🪄')) await waitForText(session, '.scoreLine', (t) => t.includes(`Fehler: ${before.fails + 1}/`), 'the hint');
+          const afterClick = { prompt: await prompt(), ...(await roundShown(session)) };
+          pressKeyIn(display(), TITLE, 'Return');
+          await framesDrawn(session, 3);
+          expect({ prompt: await prompt(), ...(await roundShown(session)) }, `${step}: Enter in the round`).toEqual(afterClick);
+        }
+        const settings = await stored();
         const sound = await textOf(session, '.soundSwitch');
-        await typeMisses(max - (await roundShown(session)).fails);
+        const { fails, max } = await roundShown(session);
+        await typeMisses(max - fails, answersFor(await prompt()));
         expect(await waitForText(session, '.overlay .headline', (t) => t === 'VERLOREN')).toBe('VERLOREN');
-        // the way on has the focus
-        await waitFor('the focus on the way on', async () =>
-          (await session.execute<string>('return document.activeElement?.textContent ?? "";')) === 'Weiter (Enter)' ? true : undefined,
-        );
-        if (tabAtTheEnd) pressKeyIn(display(), TITLE, 'Tab');
+        const onWayOn = async () => (await session.execute<string>('return document.activeElement?.textContent ?? "";')) === 'Weiter (Enter)';
+        await waitFor('the focus on the way on', async () => ((await onWayOn()) ? true : undefined));
+        for (let i = 0; i < tabs; i++) pressKeyIn(display(), TITLE, 'Tab');
+        await framesDrawn(session, 2);
+        expect(await onWayOn(), `${step}: the focus after the Tabs`).toBe(true);
+
         pressKeyIn(display(), TITLE, 'Return');
         await waitForText(session, '.scoreLine', (t) => /Fehler: 0\//.test(t), 'the next round');
-        expect(await shownScreen(session)).toMatchObject({ route: 'game' });
-        expect(await texts(session, '.overlay')).toEqual([]);
-        // Enter did nothing else: the sound stays as the player left it
-        expect(await textOf(session, '.soundSwitch')).toBe(sound);
-        // the focus is back where the player had it, unless that was the header
-        const focusedAfter = await session.execute<string>('return document.activeElement.className;');
-        if (tabAtTheEnd || focusedBefore.includes('header-back')) expect(focusedAfter).not.toMatch(/header-back/);
-        else expect(focusedAfter).toBe(focusedBefore);
+        const next = await prompt();
+        pressKeyIn(display(), TITLE, 'Return');
+        await framesDrawn(session, 3);
+        expect(await shownScreen(session), step).toMatchObject({ route: 'game' });
+        expect(await texts(session, '.overlay'), step).toEqual([]);
+        expect([await prompt(), (await roundShown(session)).fails], `${step}: the round after a second Enter`).toEqual([next, 0]);
+        expect([await stored(), await textOf(session, '.soundSwitch')], `${step}: settings and sound`).toEqual([settings, sound]);
+        // the focus rests where no Enter presses anything
+        expect(await session.execute<string>('return document.activeElement?.className ?? "";'), step).toBe('focusRest');
       }
-    });
-  }
+    } finally {
+      await press(session, '6');
+      await steerDrawsToFirst(session);
+    }
+  });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useReducer, useState } from 'preact/hooks';
+import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
@@ -74,7 +74,8 @@ export default function GameScreen() {
     return () => game.close();
   }, [game]);
   const [refusal, setRefusal] = useState<Message | null>(null);
-  useGameKeys(game, active && refusal === null && !game.progressRefused);
+  const screen = useRef<HTMLDivElement>(null);
+  useGameKeys(game, active && refusal === null && !game.progressRefused, screen);
 
   const { state } = game;
   const { round } = state;
@@ -104,7 +105,7 @@ export default function GameScreen() {
     </div>
   );
   return (
-    <div class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
+    <div ref={screen} class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
       <style>{GAME_LAYOUT_CSS}</style>
       {wide ? (
         <div class="content" style={styles.content}>
