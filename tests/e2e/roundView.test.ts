@@ -214,11 +214,13 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
       const pixels = windowPixels(display(), TITLE);
       const counted = runes.map((rune) => ({ green: pixelsOf(pixels, rune.box, 'green'), red: pixelsOf(pixels, rune.box, 'red') }));
       expect(counted).toHaveLength(max);
+      // a rune's strokes may reach a pixel or two past its box into the next one's
+      const inner = runes.map(({ box: [l, t, r, b] }) => ({ green: pixelsOf(pixels, [l + 2, t, r - 2, b], 'green'), red: pixelsOf(pixels, [l + 2, t, r - 2, b], 'red') }));
       counted.forEach(({ green, red }, i) => {
         const spent = i < fails;
         // the smallest rune, ᚲ, is a few pixels at this size
         expect(spent ? red : green, `rune ${i} drawn in its colour: ${JSON.stringify(counted)}`).toBeGreaterThanOrEqual(2);
-        expect(spent ? green : red, `rune ${i} without the other colour`).toBe(0);
+        expect(spent ? inner[i]!.green : inner[i]!.red, `rune ${i} without the other colour`).toBe(0);
       });
       // beside the row, where no rune is drawn, the card has neither hue
       const [left, top, right, bottom] = partNamed(shown, 'runeRow').box;
@@ -226,6 +228,47 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
       const beside: Part['box'] = [left, top, firstRune - 4, bottom];
       expect([right > firstRune, pixelsOf(pixels, beside, 'green'), pixelsOf(pixels, beside, 'red')]).toEqual([true, 0, 0]);
     }
+
+    // the end of the round stays in sight beside the result card: every rune red, none covered
+    await typeMisses(max - 2);
+    expect(await waitForText(session, '.overlay .headline', (t) => t === 'VERLOREN')).toBe('VERLOREN');
+    await framesDrawn(session, 3);
+    const atTheCard = await view(session);
+    const pixels = windowPixels(display(), TITLE);
+    await saveShot('lost');
+    const covered = await session.execute<boolean[]>(`${TOP}
+      const card = top.querySelector('.resultCard').getBoundingClientRect();
+      return [...top.querySelectorAll('.rune, .vikingFigure')].map((el) => {
+        const r = el.getBoundingClientRect();
+        return r.right > card.left && r.left < card.right && r.bottom > card.top && r.top < card.bottom;
+      });`);
+    expect(covered.every((c) => !c), 'the card clear of the figure and its runes').toBe(true);
+    const runes = atTheCard.parts.filter((p) => p.name.startsWith('rune '));
+    const counted = runes.map((rune) => ({ red: pixelsOf(pixels, rune.box, 'red'), green: pixelsOf(pixels, rune.box, 'green') }));
+    expect(counted.every(({ red, green }) => red >= 2 && green === 0), `every rune spent and seen: ${JSON.stringify(counted)}`).toBe(true);
+    pressKeyIn(display(), TITLE, 'Return');
+    await waitForText(session, '.scoreLine', (t) => /Fehler: 0\//.test(t), 'the next round');
+  });
+
+  it('moves nothing when the notice of "Wiederholen" shows and goes', async () => {
+    await freshRound();
+    const boxes = (shown: View) => Object.fromEntries(shown.parts.filter((p) => !p.name.startsWith('rune')).map((p) => [p.name, p.box.map(Math.round)]));
+    const before = await view(session);
+    await press(session, '📚 Wiederholen');
+    // nothing due: never played, or the rounds lost here are not due yet
+    await waitForText(session, '.reviewNotice', (t) => t.includes('Wiederholen'), 'the notice');
+    await framesDrawn(session, 3);
+    const withNotice = await view(session);
+    await saveShot('notice');
+    expect(boxes(withNotice)).toEqual(boxes(before));
+    expect(withNotice.scroll).toEqual(before.scroll);
+    const notice = await session.execute<number[]>(`${TOP} const r = top.querySelector('.reviewNotice').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];`);
+    const [, areaTop, areaRight, areaBottom] = withNotice.area;
+    expect(notice[0]! >= 0 && notice[1]! >= areaTop && notice[2]! <= areaRight && notice[3]! <= areaBottom, `the notice at ${notice}`).toBe(true);
+    await press(session, 'Alle');
+    await waitFor('the notice gone', async () => ((await texts(session, '.reviewNotice')).length === 0 ? true : undefined));
+    await framesDrawn(session, 3);
+    expect(boxes(await view(session))).toEqual(boxes(before));
   });
 
   for (const by of ['the physical keyboard', 'the on-screen keys'] as const) {
@@ -318,6 +361,34 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
     } finally {
       await press(session, '6');
       await steerDrawsToFirst(session);
+    }
+  });
+
+  // the longest pair an own list may hold, 50 characters a side, wide letters, few spaces
+  const LONG_PAIR = { de: 'Wachtmeisterwohnungswegweiser und Wimmelwörterbuch', en: 'Washington Monument, Westminster, Wimbledon & more' };
+  it('keeps a round of the longest pair an own list allows in sight, in both directions', async () => {
+    await session.execute(
+      "localStorage.setItem('rw2_wordlists', JSON.stringify([{ name: 'Lang', pairs: [[arguments[0], arguments[1]]] }]));",
+      LONG_PAIR.de,
+      LONG_PAIR.en,
+    );
+    // the lists are read when the game opens
+    await press(session, 'Go back');
+    await waitForRoute(session, 'index');
+    await press(session, '▶ Spielen');
+    await waitForRoute(session, 'game');
+    await press(session, 'Lang');
+    try {
+      for (const [direction, prompt] of [['DE→EN', LONG_PAIR.de], ['EN→DE', LONG_PAIR.en]] as const) {
+        await press(session, direction);
+        await waitForText(session, '.prompt', (t) => t === prompt, `the long prompt ${direction}`);
+        await framesDrawn(session, 3);
+        await saveShot(`long-pair-${direction === 'DE→EN' ? 'de' : 'en'}`);
+        expectWholeRoundInView(await view(session), size);
+      }
+    } finally {
+      await press(session, 'DE→EN');
+      await press(session, 'Alle');
     }
   });
 });

@@ -2,14 +2,16 @@ import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
+import { FooterSlot } from './FooterSlot';
 import { GameActions } from './GameActions';
 import { GameController, type EndResult } from './GameController';
 import GAME_LAYOUT_CSS from './gameLayout.css?inline';
 import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
-import { ResultOverlay } from './ResultOverlay';
+import { ResultDimmer, ResultOverlay } from './ResultOverlay';
 import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
+import { useRoundFits } from './useRoundFits';
 import { useWideLayout } from './useWideLayout';
 import { MessageBox } from '../../components/MessageBox';
 import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
@@ -31,8 +33,9 @@ const styles = {
     alignItems: 'start',
   },
   column: { display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0 },
+  // the keys (and beside the figure the actions): where the result card stands
+  keyArea: { position: 'relative', display: 'flex', flexDirection: 'column', gap: 12 },
   spacer: { position: 'relative', height: 14 },
-  footer: { position: 'relative', color: COLORS.light, fontSize: 12, textAlign: 'center', opacity: 0.7 },
   liveRegion: {
     position: 'absolute',
     width: 1,
@@ -76,6 +79,7 @@ export default function GameScreen() {
   const [refusal, setRefusal] = useState<Message | null>(null);
   const screen = useRef<HTMLDivElement>(null);
   useGameKeys(game, active && refusal === null && !game.progressRefused, screen);
+  useRoundFits(screen, game.state.round.prompt, game.state.round.upperAnswer);
 
   const { state } = game;
   const { round } = state;
@@ -84,7 +88,6 @@ export default function GameScreen() {
       settings={state.settings}
       ownCategories={game.ownCategories}
       soundOn={game.soundOn}
-      reviewNotice={game.reviewNotice}
       onChoose={(selection) => void game.choose(selection)}
       onToggleSound={() => game.toggleSound()}
     />
@@ -98,12 +101,9 @@ export default function GameScreen() {
   );
   const prompt = <PromptCard prompt={round.prompt} />;
   const keyboard = <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />;
-  const overlay = round.outcome && <ResultOverlay round={round} wide={wide} onNext={() => game.newRound()} />;
-  const footer = (
-    <div class="footer" style={styles.footer}>
-      Tippe die Buchstaben auch auf deiner Tastatur – nach dem Rundenende geht es mit Enter weiter.
-    </div>
-  );
+  const overlay = round.outcome && <ResultOverlay round={round} onNext={() => game.newRound()} />;
+  const dimmer = round.outcome && <ResultDimmer />;
+  const footer = <FooterSlot notice={game.reviewNotice} />;
   return (
     <div ref={screen} class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
       <style>{GAME_LAYOUT_CSS}</style>
@@ -116,11 +116,14 @@ export default function GameScreen() {
             </div>
             <div class="column sideColumn" style={styles.column}>
               {choices}
-              {keyboard}
-              {actions}
+              <div class="keyArea" style={styles.keyArea}>
+                {keyboard}
+                {actions}
+                {overlay}
+              </div>
               {footer}
             </div>
-            {overlay}
+            {dimmer}
           </div>
         </div>
       ) : (
@@ -129,8 +132,11 @@ export default function GameScreen() {
           <div class="playBlock" style={styles.playBlock}>
             {prompt}
             <FigureCard state={state}>{actions}</FigureCard>
-            {keyboard}
-            {overlay}
+            <div class="keyArea" style={styles.keyArea}>
+              {keyboard}
+              {overlay}
+            </div>
+            {dimmer}
             <div class="spacer" style={styles.spacer} />
             {footer}
           </div>

@@ -5,30 +5,20 @@ import { WoodCard } from '../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 import { WAY_ON } from './useGameKeys';
 
-// covers the play block only; its presses go nowhere else
-const dimmer = { position: 'absolute', inset: 0, backgroundColor: COLORS.resultDimmer } as const;
-
 const styles = {
+  // dims the play block while the card shows and takes every pointer press there
+  dimmer: { position: 'absolute', inset: 0, zIndex: 1, backgroundColor: COLORS.resultDimmer },
+  // over the keys, which have nothing to offer now, so the figure's end stays in sight
   overlay: {
-    ...dimmer,
+    position: 'absolute',
+    inset: 0,
+    zIndex: 3,
     padding: '0 16px',
     display: 'flex',
     alignItems: 'center',
     justifyContent: 'center',
   },
-  // in two columns the card stands over the figure, in the first column of the play block
-  overlayWide: {
-    ...dimmer,
-    padding: 12,
-    display: 'grid',
-    gridTemplateColumns: 'minmax(0, 1fr) var(--side-width)',
-    columnGap: 12,
-    alignItems: 'center',
-    justifyItems: 'center',
-  },
-  // centred in the overlay where that part is in view, else held inside the visible part of
-  // the overlay, so the verdict is never scrolled away or hidden under the header
-  resultCard: { width: '100%', maxWidth: 420, alignItems: 'center', position: 'sticky', top: 16, bottom: 16 },
+  resultCard: { width: '100%', maxWidth: 420, alignItems: 'center' },
   emblem: { fontSize: 36, marginBottom: 8, textAlign: 'center' },
   headline: { fontSize: 22, fontWeight: 900, textAlign: 'center', marginBottom: 6 },
   solution: { color: COLORS.light, textAlign: 'center', marginBottom: 12, overflowWrap: 'anywhere' },
@@ -58,21 +48,24 @@ function useFocusWhileShown(overlay: { current: HTMLElement | null }): void {
   }, []);
 }
 
+/** The dimming layer over the play block while a round's verdict shows. */
+export function ResultDimmer() {
+  return <div class="dimmer" style={styles.dimmer} />;
+}
+
 export interface ResultOverlayProps {
   round: RoundState;
   onNext: () => void;
-  /** the screen stands in two columns */
-  wide?: boolean;
 }
 
-/** The verdict of a finished round with the solution and the way on. */
-export function ResultOverlay({ round, onNext, wide = false }: ResultOverlayProps) {
+/** The verdict of a finished round with the solution and the way on, over the keys. */
+export function ResultOverlay({ round, onNext }: ResultOverlayProps) {
   const won = round.outcome === 'win';
   const overlay = useRef<HTMLDivElement>(null);
   const id = useId();
   useFocusWhileShown(overlay);
   return (
-    <div ref={overlay} class="overlay" style={wide ? styles.overlayWide : styles.overlay}>
+    <div ref={overlay} class="overlay" style={styles.overlay}>
       <WoodCard name="card resultCard" style={styles.resultCard}>
         <div class="resultEmblem" style={styles.emblem}>
           {won ? '🗡️' : '🪓'}
