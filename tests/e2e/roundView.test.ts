@@ -391,4 +391,52 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
       await press(session, 'Alle');
     }
   });
+
+  it('opens the game in its finished arrangement: the first frame with content is the settled one', async () => {
+    await press(session, 'Go back');
+    await waitForRoute(session, 'index');
+    const play = await session.execute<number[]>(`${TOP} const r = [...top.querySelectorAll('button')].find((b) => b.textContent === '▶ Spielen').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];`);
+    clickAt(display(), TITLE, play[0]!, play[1]!);
+    // frames as the X server holds them, from the click on: the game's header rule is there and
+    // something besides the ground is drawn below it
+    const ground = [0x0f, 0x0a, 0x06];
+    const at = (p: Pixels, x: number, y: number) => [...p.rgb.subarray((y * p.width + x) * 3, (y * p.width + x) * 3 + 3)];
+    const hasContent = (p: Pixels) => {
+      // the rule under the header runs across the whole width (the home screen has no header)
+      for (let x = 20; x < p.width; x += 40) if (at(p, x, 63).some((c) => c < 200)) return false;
+      for (let y = 80; y < p.height; y += 4) for (let x = 0; x < p.width; x += 4) if (at(p, x, y).some((c, i) => Math.abs(c - ground[i]!) > 8)) return true;
+      return false;
+    };
+    const first = await waitFor('the first frame with content', async () => {
+      const frame = windowPixels(display(), TITLE);
+      return hasContent(frame) ? frame : undefined;
+    }, 20_000);
+    await waitForText(session, '.prompt', (t) => t.length > 0, 'the prompt');
+    await framesDrawn(session, 10);
+    const settled = windowPixels(display(), TITLE);
+    // the flames flicker by design: their row is left out
+    const flames = await session.execute<number[]>(`${TOP} const r = top.querySelector('.flames').getBoundingClientRect(); return [r.left - 12, r.top - 12, r.right + 12, r.bottom + 12];`);
+    // the web view may refine a scaled-down picture of the figure card once after its first
+    // frame (seen at 900 × 600: a few hundred pixels of the backdrop and frame pictures); that
+    // stays small, and nothing else changes
+    const card = await session.execute<number[]>(`${TOP} const r = top.querySelector('.figureCard').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];`);
+    const inside = (box: number[], x: number, y: number) => x >= box[0]! && x <= box[2]! && y >= box[1]! && y <= box[3]!;
+    let differing = 0;
+    let refined = 0;
+    const where = [Infinity, Infinity, 0, 0];
+    for (let y = 0; y < settled.height; y++) {
+      for (let x = 0; x < settled.width; x++) {
+        if (inside(flames, x, y)) continue;
+        if (at(first, x, y).every((c, i) => c === at(settled, x, y)[i])) continue;
+        if (inside(card, x, y)) {
+          refined++;
+          continue;
+        }
+        differing++;
+        [where[0], where[1], where[2], where[3]] = [Math.min(where[0]!, x), Math.min(where[1]!, y), Math.max(where[2]!, x), Math.max(where[3]!, y)];
+      }
+    }
+    expect(refined, 'pixels of the figure card refined after the first frame').toBeLessThan(0.01 * (card[2]! - card[0]!) * (card[3]! - card[1]!));
+    expect(differing, `pixels that changed after the first frame with content, within ${where}`).toBe(0);
+  });
 });

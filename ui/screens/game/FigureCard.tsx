@@ -52,9 +52,9 @@ export function FigureCard({ state, children }: FigureCardProps) {
   return (
     <WoodCard name="card figureCard">
       <div class="backdrop" style={styles.backdrop}>
-        <img src={PICTURES.bg_game} alt="" draggable={false} style={styles.backdropImage} />
+        <img src={PICTURES.bg_game} alt="" decoding="sync" draggable={false} style={styles.backdropImage} />
       </div>
-      <img class="emblem" src={PICTURES['compass-logo']} alt="" draggable={false} style={styles.emblem} />
+      <img class="emblem" src={PICTURES['compass-logo']} alt="" decoding="sync" draggable={false} style={styles.emblem} />
       <div class="stage" style={styles.stage}>
         <VikingFigure fails={round.fails} maxFails={maxFails} size={size} runeSize={RUNE_SIZE} ended={round.outcome} />
         <div class="answer" style={{ ...styles.answer, marginTop: answerGap }}>

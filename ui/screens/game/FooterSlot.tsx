@@ -32,13 +32,12 @@ export function FooterSlot({ notice }: FooterSlotProps) {
   useFitText(noticeBox, notice ?? '', FOOTER_SIZE, SMALLEST_NOTICE);
   return (
     <div class="footerSlot" style={styles.slot}>
-      <div class="footer" aria-hidden={notice ? 'true' : undefined} style={{ ...styles.footer, visibility: notice ? 'hidden' : 'visible' }}>
+      <div class="footer" aria-hidden={notice ? 'true' : undefined} style={{ ...styles.footer, visibility: notice ? 'hidden' : undefined }}>
         Tippe die Buchstaben auch auf deiner Tastatur – nach dem Rundenende geht es mit Enter weiter.
       </div>
-      {/* present from the start, so that a notice put in is told to assistive technology */}
-      <div class="noticeArea" role="status" style={styles.noticeArea}>
+      <div class="noticeArea" style={styles.noticeArea}>
         {notice && (
-          <div ref={noticeBox} class="reviewNotice" style={styles.notice}>
+          <div ref={noticeBox} class="reviewNotice" role="status" style={styles.notice}>
             {notice}
           </div>
         )}

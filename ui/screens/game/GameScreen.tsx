@@ -12,6 +12,7 @@ import { ResultDimmer, ResultOverlay } from './ResultOverlay';
 import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
 import { useRoundFits } from './useRoundFits';
+import { useShownWhole } from './useShownWhole';
 import { useWideLayout } from './useWideLayout';
 import { MessageBox } from '../../components/MessageBox';
 import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
@@ -80,6 +81,8 @@ export default function GameScreen() {
   const screen = useRef<HTMLDivElement>(null);
   useGameKeys(game, active && refusal === null && !game.progressRefused, screen);
   useRoundFits(screen, game.state.round.prompt, game.state.round.upperAnswer);
+  const shown = useShownWhole(screen, game.state.round.upperAnswer !== '');
+  const contentStyle = shown ? styles.content : { ...styles.content, visibility: 'hidden' as const };
 
   const { state } = game;
   const { round } = state;
@@ -108,7 +111,7 @@ export default function GameScreen() {
     <div ref={screen} class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
       <style>{GAME_LAYOUT_CSS}</style>
       {wide ? (
-        <div class="content" style={styles.content}>
+        <div class="content" style={contentStyle}>
           <div class="playBlock" style={styles.playBlockWide}>
             <div class="column mainColumn" style={styles.column}>
               {prompt}
@@ -127,7 +130,7 @@ export default function GameScreen() {
           </div>
         </div>
       ) : (
-        <div class="content" style={styles.content}>
+        <div class="content" style={contentStyle}>
           {choices}
           <div class="playBlock" style={styles.playBlock}>
             {prompt}

@@ -64,6 +64,8 @@ export function VikingFigure({ fails = 0, maxFails, size, runeSize, ended = null
         class="figureFrame"
         src={PICTURES['ui/beam']}
         alt=""
+        // drawn whole in the first frame, not refined a moment later
+        decoding="sync"
         draggable={false}
         style={{
           position: 'absolute',
