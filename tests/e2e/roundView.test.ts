@@ -182,6 +182,11 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
 
   it('shows every part of the round below the header without scrolling, also for the longest answer', async () => {
     expectWholeRoundInView(await view(session), size);
+    // runes half as large again as the figure's own 12 units; a high window lets figure and keys grow
+    const [figure, key, runeFont] = await session.execute<number[]>(`${TOP}
+      return [top.querySelector('.vikingFigure').offsetHeight, top.querySelector('.key').offsetHeight, parseFloat(getComputedStyle(top.querySelector('.rune')).fontSize)];`);
+    expect(runeFont).toBeGreaterThanOrEqual(18);
+    if (size.height >= 1000) expect([figure! >= 400, key! >= 48], `figure ${figure}, key ${key}`).toEqual([true, true]);
     await typeMisses(2);
     await saveShot('round');
 

@@ -38,17 +38,19 @@ const RUNE_CLEARANCE = 4;
 
 export interface FigureCardProps {
   state: GameState;
+  /** side of the figure's box: larger in a high window */
+  figureSize?: number;
   /** the actions, under the stage, where the screen keeps them in this card */
   children?: ComponentChildren;
 }
 
 /** The figure over its backdrop, the masked answer and the score line, and what the screen adds under them. */
-export function FigureCard({ state, children }: FigureCardProps) {
+export function FigureCard({ state, figureSize = DEFAULT_FIGURE_SIZE, children }: FigureCardProps) {
   const { round, settings, score } = state;
   const maxFails = failLimit(settings);
-  const size = DEFAULT_FIGURE_SIZE;
+  const size = figureSize;
   // the rune row hangs below the figure's box: the answer starts under it
-  const answerGap = figureLayout({ size, runeSize: RUNE_SIZE }).runeRowDrop + RUNE_CLEARANCE;
+  const answerGap = figureLayout({ size, runeSize: RUNE_SIZE }).runeRowDrop + RUNE_CLEARANCE * (size / DEFAULT_FIGURE_SIZE);
   return (
     <WoodCard name="card figureCard">
       <div class="backdrop" style={styles.backdrop}>

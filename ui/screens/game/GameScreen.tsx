@@ -13,7 +13,8 @@ import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
 import { useRoundFits } from './useRoundFits';
 import { useShownWhole } from './useShownWhole';
-import { useWideLayout } from './useWideLayout';
+import { useFigureSize, useWideLayout } from './useWideLayout';
+import { DEFAULT_FIGURE_SIZE } from './figure/vikingFigureGeometry';
 import { MessageBox } from '../../components/MessageBox';
 import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
@@ -80,7 +81,9 @@ export default function GameScreen() {
   const [refusal, setRefusal] = useState<Message | null>(null);
   const screen = useRef<HTMLDivElement>(null);
   useGameKeys(game, active && refusal === null && !game.progressRefused, screen);
-  useRoundFits(screen, game.state.round.prompt, game.state.round.upperAnswer);
+  const figureSize = useFigureSize(wide);
+  // prompt and answer grow with the figure, by half at most
+  useRoundFits(screen, game.state.round.prompt, game.state.round.upperAnswer, Math.min(1.5, figureSize / DEFAULT_FIGURE_SIZE));
   const shown = useShownWhole(screen, game.state.round.upperAnswer !== '');
   const contentStyle = shown ? styles.content : { ...styles.content, visibility: 'hidden' as const };
 
@@ -115,7 +118,7 @@ export default function GameScreen() {
           <div class="playBlock" style={styles.playBlockWide}>
             <div class="column mainColumn" style={styles.column}>
               {prompt}
-              <FigureCard state={state} />
+              <FigureCard state={state} figureSize={figureSize} />
             </div>
             <div class="column sideColumn" style={styles.column}>
               {choices}

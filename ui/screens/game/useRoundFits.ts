@@ -20,7 +20,7 @@ export interface Sizes {
 export function smaller({ prompt, answer }: Sizes): Sizes | null {
   const canPrompt = prompt > PROMPT_SIZES.smallest;
   const canAnswer = answer > ANSWER_SIZES.smallest;
-  if (canAnswer && (answer > PROMPT_SIZES.largest || answer >= prompt || !canPrompt)) return { prompt, answer: answer - 1 };
+  if (canAnswer && (answer >= prompt || !canPrompt)) return { prompt, answer: answer - 1 };
   if (canPrompt) return { prompt: prompt - 1, answer };
   return null;
 }
@@ -41,19 +41,20 @@ function overflows(view: HTMLElement): boolean {
 const solved = (upperAnswer: string) => [...upperAnswer].join(' ');
 
 /**
- * Keeps a round with a long pair inside the window: the prompt and the answer shrink, a pixel at
+ * Keeps a round with a long pair inside the window (and lets prompt and answer grow by `scale`
+ * where a large window has room for them): the prompt and the answer shrink, a pixel at
  * a time, until the screen has nothing to scroll. Measured with the answer solved, which is as
  * wide as it ever gets, so nothing moves while letters are found; fitted again for each new pair
  * and when the window's size changes.
  */
-export function useRoundFits(screen: MutableRef<HTMLElement | null>, prompt: string, upperAnswer: string): void {
+export function useRoundFits(screen: MutableRef<HTMLElement | null>, prompt: string, upperAnswer: string, scale = 1): void {
   useLayoutEffect(() => {
     const view = screen.current;
     const promptEl = view?.querySelector<HTMLElement>('.prompt');
     const answerEl = view?.querySelector<HTMLElement>('.answer');
     if (!view || !promptEl || !answerEl) return;
     const fit = () => {
-      let sizes: Sizes | null = { prompt: PROMPT_SIZES.largest, answer: ANSWER_SIZES.largest };
+      let sizes: Sizes | null = { prompt: Math.round(PROMPT_SIZES.largest * scale), answer: Math.round(ANSWER_SIZES.largest * scale) };
       const show = ({ prompt: p, answer: a }: Sizes) => {
         promptEl.style.fontSize = `${p}px`;
         answerEl.style.fontSize = `${a}px`;
@@ -86,5 +87,5 @@ export function useRoundFits(screen: MutableRef<HTMLElement | null>, prompt: str
     });
     observer.observe(view);
     return () => observer.disconnect();
-  }, [screen, prompt, upperAnswer]);
+  }, [screen, prompt, upperAnswer, scale]);
 }

@@ -112,7 +112,8 @@ export function VikingFigure({ fails = 0, maxFails, size, runeSize, ended = null
               width: `${rune.advance}em`,
               textAlign: 'center',
               color: rune.color,
-              margin: `0 ${RUNE_MARGIN}px`,
+              // the margin of 3 at the runes' own size; larger runes keep their strokes apart
+              margin: `0 max(${RUNE_MARGIN}px, 0.25em)`,
             }}
           >
             {rune.char}
