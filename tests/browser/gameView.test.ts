@@ -179,42 +179,83 @@ describe('the result card', () => {
     }
   }
 
-  // where the focus was when the round ended, and where it is once the next round has started
-  const focusCases = [
-    { before: 'the hint', focus: (page: Page) => page.click(`${GAME} .rune-button:has-text("Zeig mir")`), after: '🪄 Zeig mir einen Buchstaben (−1 Leben)' },
-    { before: 'the sound switch', focus: (page: Page) => page.click(`${GAME} .soundSwitch`), after: '🔊 Sound an' },
-    { before: 'the back control', focus: (page: Page) => page.keyboard.press('Tab'), after: '' },
+  // what the player did in the round, with the pointer or the keyboard, and Tabs at the card:
+  // neither a second Enter nor Enter after the Tabs costs a life, a setting or the round
+  const cases = [
+    { before: 'a click on the hint', act: (page: Page) => page.click(`${GAME} .rune-button:has-text("Zeig mir")`), tabs: 0 },
+    { before: 'a click on the sound switch', act: (page: Page) => page.click(`${GAME} .soundSwitch`), tabs: 0 },
+    { before: 'a click on a category', act: (page: Page) => page.getByRole('button', { name: 'Alle' }).click(), tabs: 0 },
+    // chosen by keyboard: its Enter would leave the game, which the player may do during a round
+    { before: 'a Tab onto the back control', act: (page: Page) => page.keyboard.press('Tab'), tabs: 0, keyboard: true },
+    ...[1, 2, 3, 4, 5, 6].map((tabs) => ({ before: 'nothing', act: async () => undefined, tabs })),
   ];
-  for (const { before, focus, after } of focusCases) {
-    it(`goes on with Enter when the focus was on ${before}, also after a Tab at the card`, async () => {
+  for (const { before, act, tabs, keyboard = false } of cases) {
+    it(`goes on with Enter, and only that, after ${before} and ${tabs} Tabs at the card`, async () => {
       // opened from the home screen, so that the header has its back control
       const page = await openGame('home');
-      await focus(page);
-      for (const tabAtTheCard of [false, true]) {
-        for (const letter of 'xqjyvz') await page.keyboard.press(letter);
-        await page.locator(`${GAME} .headline`).getByText('VERLOREN').waitFor();
-        expect(await focused(page)).toBe('Weiter (Enter)');
-        if (tabAtTheCard) await page.keyboard.press('Tab');
+      await act(page);
+      if (!keyboard) {
+        // a control the pointer left the focus on is not pressed by Enter during the round
+        const fails = await page.locator(`${GAME} .scoreLine`).innerText();
         await page.keyboard.press('Enter');
-        await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
-        expect(await page.locator('.stack-entry').evaluateAll((entries) => entries.at(-1)?.getAttribute('data-route'))).toBe('game');
-        expect(await page.locator(`${GAME} .soundSwitch`).innerText()).toBe(before === 'the sound switch' ? '🔊 Sound an' : '🔇 Sound aus');
-        // back where the player had it; never on the header, whose Enter would leave the game
-        if (!tabAtTheCard) expect(await focused(page)).toBe(after);
-        expect(await page.evaluate(() => !!document.activeElement?.closest('.header'))).toBe(false);
+        expect(await page.locator(`${GAME} .scoreLine`).innerText()).toBe(fails);
       }
+      const sound = await page.locator(`${GAME} .soundSwitch`).innerText();
+      const stored = await page.evaluate(() => localStorage.getItem('rw2_settings'));
+
+      for (const letter of 'xqjyvz') await page.keyboard.press(letter);
+      await page.locator(`${GAME} .headline`).getByText('VERLOREN').waitFor();
+      expect(await focused(page)).toBe('Weiter (Enter)');
+      for (let i = 0; i < tabs; i++) await page.keyboard.press(i % 2 ? 'Shift+Tab' : 'Tab');
+      // the Tabs keep the focus on the way on
+      expect(await focused(page)).toBe('Weiter (Enter)');
+      await page.keyboard.press('Enter');
+      await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Enter');
+
+      expect(await page.locator('.stack-entry').evaluateAll((entries) => entries.at(-1)?.getAttribute('data-route'))).toBe('game');
+      expect(await page.locator(`${GAME} .scoreLine`).innerText()).toMatch(/Fehler: 0\/6/);
+      expect(await page.locator(`${GAME} .answer`).innerText()).toBe('_ _ _ _');
+      expect(await page.locator(`${GAME} .soundSwitch`).innerText()).toBe(sound);
+      expect(await page.evaluate(() => localStorage.getItem('rw2_settings'))).toBe(stored);
+      // the focus rests on the new prompt, not on a control and not lost to the page
+      expect(await page.evaluate(() => document.activeElement?.className)).toBe('focusRest');
       await page.context().close();
     });
   }
 
-  it('lets a focused choice choose at a finished round', async () => {
+  it('goes on with Enter at a finished round also from a focused choice', async () => {
     const page = await openGame();
     for (const letter of 'xqjyvz') await page.keyboard.press(letter);
     await page.locator(`${GAME} .headline`).getByText('VERLOREN').waitFor();
     await page.getByRole('button', { name: 'Tiere' }).focus();
     await page.keyboard.press('Enter');
-    await page.locator(`${GAME} .prompt`).getByText('die Katze').waitFor();
-    expect(await page.getByRole('button', { name: 'Tiere', pressed: true }).count()).toBe(1);
+    await expect.poll(() => page.locator(`${GAME} .overlay`).count()).toBe(0);
+    expect(await page.getByRole('button', { name: 'Alle', pressed: true }).count()).toBe(1);
+    expect(await page.locator(`${GAME} .prompt`).innerText()).toBe('das Buch');
+    await page.context().close();
+  });
+
+  it('presses a control chosen by Tab during the round', async () => {
+    const page = await openGame('home');
+    // back control, the two directions, then the categories
+    for (let i = 0; i < 4; i++) await page.keyboard.press('Tab');
+    expect(await focused(page)).toBe('Alle');
+    await page.keyboard.press('Tab');
+    expect(await focused(page)).toBe('Alltag');
+    await page.keyboard.press('Enter');
+    await page.getByRole('button', { name: 'Alltag', pressed: true }).waitFor();
+    await page.context().close();
+  });
+
+  it('reads the way on with the verdict and the word', async () => {
+    const page = await openGame();
+    for (const letter of 'bok') await page.keyboard.press(letter);
+    const described = await page.locator(`${GAME} .resultCard .rune-button`).evaluate((button) =>
+      (button.getAttribute('aria-describedby') ?? '').split(' ').map((id) => document.getElementById(id)?.textContent),
+    );
+    expect(described).toEqual(['GESCHAFFT!', 'Das gesuchte Wort war: BOOK']);
     await page.context().close();
   });
 });

@@ -26,8 +26,8 @@ const boxOf = (page: Page, selector: string): Promise<Box[]> =>
   );
 
 describe('layout', () => {
-  it('stacks logo, title, card and footer in the window middle, in their sizes', async () => {
-    const page = await home();
+  it('stacks logo, title, card and footer in the window middle, in their sizes, where the window is tall enough', async () => {
+    const page = await home({ width: 900, height: 900 });
     const [card] = await boxOf(page, '.card');
     const buttons = await boxOf(page, '.card .rune-button');
     const [notice] = await boxOf(page, '.noticeTitle');
@@ -45,6 +45,38 @@ describe('layout', () => {
     await screenshot(page, 'home');
     await page.context().close();
   });
+
+  // a low window: the card beside the rest, every button and the link in sight without scrolling
+  for (const viewport of [
+    { width: 900, height: 600 },
+    { width: 1366, height: 768 },
+  ]) {
+    it(`shows every button without scrolling at ${viewport.width} × ${viewport.height}, the card beside logo and footer`, async () => {
+      const page = await home(viewport);
+      const parts = await boxOf(page, '.logoWrap, .title, .subtitle, .card .rune-button, .footer');
+      expect(parts).toHaveLength(3 + 5 + 2);
+      for (const part of parts) {
+        expect(part.y).toBeGreaterThanOrEqual(0);
+        expect(part.y + part.height).toBeLessThanOrEqual(viewport.height);
+        expect(part.x + part.width).toBeLessThanOrEqual(viewport.width);
+      }
+      const room = await page.locator('.scrollView').evaluate((el) => el.scrollHeight - el.clientHeight);
+      expect(room).toBe(0);
+      const [card] = await boxOf(page, '.card');
+      const [logoWrap] = await boxOf(page, '.logoWrap');
+      const [subtitle] = await boxOf(page, '.subtitle');
+      const [link] = await boxOf(page, '.footer.link');
+      expect(logoWrap!.x + logoWrap!.width).toBeLessThan(card!.x);
+      // the subtitle on one line; card and the logo-to-footer group centred on the same middle
+      expect(subtitle!.height).toBeLessThan(30);
+      expect(Math.abs(card!.y + card!.height / 2 - (logoWrap!.y + link!.y + link!.height) / 2)).toBeLessThanOrEqual(2);
+      // the card keeps its buttons' sizes and spacing
+      const buttons = await boxOf(page, '.card .rune-button');
+      expect(buttons.slice(1).map((b, i) => b.y - (buttons[i]!.y + buttons[i]!.height))).toEqual([22, 22, 22, 22]);
+      await screenshot(page, `home-${viewport.width}x${viewport.height}`);
+      await page.context().close();
+    });
+  }
 
   it('fills the width less 20 each side on a narrow window, and scrolls from the top when the column is too tall', async () => {
     const page = await home({ width: 420, height: 500 });

@@ -1,5 +1,5 @@
 // Every screen at the window's own size of 900 × 600: whatever the player needs lies below the
-// header and inside the window, or, where a screen is longer than the window, in a scroll view
+// header and inside the window (on the home and game screens without any scrolling), or, where a screen is longer than the window, in a scroll view
 // that shows a scroll bar and brings it into sight.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { Desktop, ORIGIN, type RunningGame } from './desktop';
@@ -75,8 +75,9 @@ describe('every screen at 900 × 600', () => {
       const found = await reach(session);
       expect(found.hidden).toEqual([]);
       expect(found.checked).toBeGreaterThanOrEqual(least);
-      // the game needs no scrolling at all at this size
-      if (route === 'game') expect(found.scrollViews).toEqual([]);
+      // home and game need no scrolling at all at this size: every button is in sight, and no
+      // scroll indicator shows and fades
+      if (route === 'game' || route === 'index') expect(found.scrollViews).toEqual([]);
     });
   }
 });

@@ -32,12 +32,12 @@ export async function waitForRoute(session: WebDriverSession, route: string): Pr
   });
 }
 
-/** Texts of the visible elements matching `css` in the top screen (or open dialog). */
+/** Texts of the visible elements matching `css` in the top screen (or open dialog); a screen still drawn hidden shows none. */
 export async function texts(session: WebDriverSession, css: string): Promise<string[]> {
   return session.execute<string[]>(
     `${TOP}
     return [...(top ?? document).querySelectorAll(arguments[0]), ...document.querySelectorAll('[role=dialog] ' + arguments[0])]
-      .filter((e) => e.getClientRects().length > 0)
+      .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden')
       .map((e) => e.textContent.trim());`,
     css,
   );
@@ -76,7 +76,7 @@ export async function findButton(session: WebDriverSession, label: string): Prom
       ${TOP}
       const scope = dialog ?? top ?? document;
       return [...scope.querySelectorAll('button, [role=button]')].find((e) =>
-        e.getClientRects().length > 0 &&
+        e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' &&
         ((e.getAttribute('aria-label') ?? e.textContent.trim()) === arguments[0])) ?? null;`,
       label,
     );

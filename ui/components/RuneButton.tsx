@@ -5,6 +5,8 @@ export interface RuneButtonProps {
   title: string;
   onPress: () => void;
   disabled?: boolean;
+  /** ids of the elements whose text describes the button to assistive technology */
+  describedBy?: string;
 }
 
 const box = {
@@ -32,9 +34,9 @@ const label = {
 } as const;
 
 /** The themed push button. */
-export function RuneButton({ title, onPress, disabled = false }: RuneButtonProps) {
+export function RuneButton({ title, onPress, disabled = false, describedBy }: RuneButtonProps) {
   return (
-    <Touchable name="rune-button" onPress={onPress} disabled={disabled} restingOpacity={disabled ? 0.6 : 1} style={box}>
+    <Touchable name="rune-button" describedBy={describedBy} onPress={onPress} disabled={disabled} restingOpacity={disabled ? 0.6 : 1} style={box}>
       <span class="rune-button-label" style={label}>
         {title}
       </span>

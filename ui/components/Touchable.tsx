@@ -30,6 +30,8 @@ export interface TouchableProps {
   style?: JSX.CSSProperties;
   /** accessible name when the visible text is not the label */
   label?: string;
+  /** ids of the elements whose text describes the area to assistive technology */
+  describedBy?: string;
   /** language of the label and the content, where it is not the page's German */
   lang?: string;
   /** opacity when not pressed */
@@ -56,6 +58,7 @@ export function Touchable({
   name,
   style,
   label,
+  describedBy,
   lang,
   restingOpacity = 1,
   focusable = true,
@@ -144,6 +147,7 @@ export function Touchable({
       type="button"
       class={name ? `${name} touchable` : 'touchable'}
       aria-label={label}
+      aria-describedby={describedBy}
       lang={lang}
       disabled={disabled}
       aria-disabled={disabled ? 'true' : undefined}

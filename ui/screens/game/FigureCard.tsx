@@ -1,6 +1,7 @@
 import { failLimit, maskedWord, type GameState } from '../../../rules';
 import type { ComponentChildren } from 'preact';
 import { VikingFigure } from './figure/VikingFigure';
+import { DEFAULT_FIGURE_SIZE, figureLayout } from './figure/vikingFigureGeometry';
 import { WoodCard } from '../../components/WoodCard';
 import { PICTURES } from '../../theme/pictures';
 import { COLORS, type StyleRecord } from '../../theme/theme';
@@ -18,7 +19,6 @@ const styles = {
     justifyContent: 'center',
   },
   answer: {
-    marginTop: 8,
     color: COLORS.light,
     fontSize: 26,
     letterSpacing: 4,
@@ -31,25 +31,35 @@ const styles = {
   scoreLine: { marginTop: 12, color: COLORS.gold, fontSize: 20, fontWeight: 900, letterSpacing: 1.2, textAlign: 'center' },
 } satisfies StyleRecord;
 
+/** Runes half as large again as the figure's own, so the lives can be counted at a glance. */
+const RUNE_SIZE = 18;
+/** between the rune row and the answer, so that a revealed capital never touches a rune */
+const RUNE_CLEARANCE = 4;
+
 export interface FigureCardProps {
   state: GameState;
+  /** side of the figure's box: larger in a high window */
+  figureSize?: number;
   /** the actions, under the stage, where the screen keeps them in this card */
   children?: ComponentChildren;
 }
 
 /** The figure over its backdrop, the masked answer and the score line, and what the screen adds under them. */
-export function FigureCard({ state, children }: FigureCardProps) {
+export function FigureCard({ state, figureSize = DEFAULT_FIGURE_SIZE, children }: FigureCardProps) {
   const { round, settings, score } = state;
   const maxFails = failLimit(settings);
+  const size = figureSize;
+  // the rune row hangs below the figure's box: the answer starts under it
+  const answerGap = figureLayout({ size, runeSize: RUNE_SIZE }).runeRowDrop + RUNE_CLEARANCE * (size / DEFAULT_FIGURE_SIZE);
   return (
     <WoodCard name="card figureCard">
       <div class="backdrop" style={styles.backdrop}>
-        <img src={PICTURES.bg_game} alt="" draggable={false} style={styles.backdropImage} />
+        <img src={PICTURES.bg_game} alt="" decoding="sync" draggable={false} style={styles.backdropImage} />
       </div>
-      <img class="emblem" src={PICTURES['compass-logo']} alt="" draggable={false} style={styles.emblem} />
+      <img class="emblem" src={PICTURES['compass-logo']} alt="" decoding="sync" draggable={false} style={styles.emblem} />
       <div class="stage" style={styles.stage}>
-        <VikingFigure fails={round.fails} maxFails={maxFails} ended={round.outcome} />
-        <div class="answer" style={styles.answer}>
+        <VikingFigure fails={round.fails} maxFails={maxFails} size={size} runeSize={RUNE_SIZE} ended={round.outcome} />
+        <div class="answer" style={{ ...styles.answer, marginTop: answerGap }}>
           {maskedWord(round)}
         </div>
         <div class="scoreLine" style={styles.scoreLine}>

@@ -32,7 +32,6 @@ const styles = {
   choice: { marginLeft: 12, color: COLORS.light, fontWeight: 600 },
   choiceActive: { marginLeft: 12, color: COLORS.gold, fontWeight: 900 },
   soundSwitch: { marginLeft: 16, fontWeight: 800, whiteSpace: 'nowrap' },
-  reviewNotice: { marginTop: 8, color: COLORS.gold, textAlign: 'right' },
 } satisfies StyleRecord;
 
 const REVIEW_LABEL = '📚 Wiederholen';
@@ -90,14 +89,12 @@ export interface GameChoicesCardProps {
   /** names of the player's own word lists, offered after the built-in categories */
   ownCategories?: readonly string[];
   soundOn: boolean;
-  /** why "Wiederholen" has nothing to play, shown under the categories */
-  reviewNotice?: string | null;
   onChoose: (selection: Selection) => void;
   onToggleSound: () => void;
 }
 
 /** Direction, category and the maximum of mistakes, each a row of choices, and the sound switch. */
-export function GameChoicesCard({ settings, ownCategories = [], soundOn, reviewNotice, onChoose, onToggleSound }: GameChoicesCardProps) {
+export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: GameChoicesCardProps) {
   return (
     <div class="settingsBlock" style={styles.settingsBlock}>
       <WoodCard name="card settingsCard">
@@ -118,11 +115,6 @@ export function GameChoicesCard({ settings, ownCategories = [], soundOn, reviewN
             />
           ))}
         </SelectorRow>
-        {reviewNotice && (
-          <div class="reviewNotice" role="status" style={styles.reviewNotice}>
-            {reviewNotice}
-          </div>
-        )}
         <div class="spacer" style={styles.spacer} />
         <SelectorRow
           label="Max Fails"

@@ -1,16 +1,20 @@
-import { useEffect, useReducer, useState } from 'preact/hooks';
+import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
+import { FooterSlot } from './FooterSlot';
 import { GameActions } from './GameActions';
 import { GameController, type EndResult } from './GameController';
 import GAME_LAYOUT_CSS from './gameLayout.css?inline';
 import { Keyboard } from './Keyboard';
 import { PromptCard } from './PromptCard';
-import { ResultOverlay } from './ResultOverlay';
+import { ResultDimmer, ResultOverlay } from './ResultOverlay';
 import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
-import { useWideLayout } from './useWideLayout';
+import { useRoundFits } from './useRoundFits';
+import { useShownWhole } from './useShownWhole';
+import { useFigureSize, useWideLayout } from './useWideLayout';
+import { DEFAULT_FIGURE_SIZE } from './figure/vikingFigureGeometry';
 import { MessageBox } from '../../components/MessageBox';
 import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
@@ -31,8 +35,9 @@ const styles = {
     alignItems: 'start',
   },
   column: { display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0 },
+  // the keys (and beside the figure the actions): where the result card stands
+  keyArea: { position: 'relative', display: 'flex', flexDirection: 'column', gap: 12 },
   spacer: { position: 'relative', height: 14 },
-  footer: { position: 'relative', color: COLORS.light, fontSize: 12, textAlign: 'center', opacity: 0.7 },
   liveRegion: {
     position: 'absolute',
     width: 1,
@@ -74,7 +79,13 @@ export default function GameScreen() {
     return () => game.close();
   }, [game]);
   const [refusal, setRefusal] = useState<Message | null>(null);
-  useGameKeys(game, active && refusal === null && !game.progressRefused);
+  const screen = useRef<HTMLDivElement>(null);
+  useGameKeys(game, active && refusal === null && !game.progressRefused, screen);
+  const figureSize = useFigureSize(wide);
+  // prompt and answer grow with the figure, by half at most
+  useRoundFits(screen, game.state.round.prompt, game.state.round.upperAnswer, Math.min(1.5, figureSize / DEFAULT_FIGURE_SIZE));
+  const shown = useShownWhole(screen, game.state.round.upperAnswer !== '');
+  const contentStyle = shown ? styles.content : { ...styles.content, visibility: 'hidden' as const };
 
   const { state } = game;
   const { round } = state;
@@ -83,7 +94,6 @@ export default function GameScreen() {
       settings={state.settings}
       ownCategories={game.ownCategories}
       soundOn={game.soundOn}
-      reviewNotice={game.reviewNotice}
       onChoose={(selection) => void game.choose(selection)}
       onToggleSound={() => game.toggleSound()}
     />
@@ -97,39 +107,42 @@ export default function GameScreen() {
   );
   const prompt = <PromptCard prompt={round.prompt} />;
   const keyboard = <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />;
-  const overlay = round.outcome && <ResultOverlay round={round} wide={wide} onNext={() => game.newRound()} />;
-  const footer = (
-    <div class="footer" style={styles.footer}>
-      Tippe die Buchstaben auch auf deiner Tastatur – nach dem Rundenende geht es mit Enter weiter.
-    </div>
-  );
+  const overlay = round.outcome && <ResultOverlay round={round} onNext={() => game.newRound()} />;
+  const dimmer = round.outcome && <ResultDimmer />;
+  const footer = <FooterSlot notice={game.reviewNotice} />;
   return (
-    <div class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
+    <div ref={screen} class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
       <style>{GAME_LAYOUT_CSS}</style>
       {wide ? (
-        <div class="content" style={styles.content}>
+        <div class="content" style={contentStyle}>
           <div class="playBlock" style={styles.playBlockWide}>
             <div class="column mainColumn" style={styles.column}>
               {prompt}
-              <FigureCard state={state} />
+              <FigureCard state={state} figureSize={figureSize} />
             </div>
             <div class="column sideColumn" style={styles.column}>
               {choices}
-              {keyboard}
-              {actions}
+              <div class="keyArea" style={styles.keyArea}>
+                {keyboard}
+                {actions}
+                {overlay}
+              </div>
               {footer}
             </div>
-            {overlay}
+            {dimmer}
           </div>
         </div>
       ) : (
-        <div class="content" style={styles.content}>
+        <div class="content" style={contentStyle}>
           {choices}
           <div class="playBlock" style={styles.playBlock}>
             {prompt}
             <FigureCard state={state}>{actions}</FigureCard>
-            {keyboard}
-            {overlay}
+            <div class="keyArea" style={styles.keyArea}>
+              {keyboard}
+              {overlay}
+            </div>
+            {dimmer}
             <div class="spacer" style={styles.spacer} />
             {footer}
           </div>

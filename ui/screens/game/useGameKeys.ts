@@ -1,38 +1,72 @@
-import { useEffect } from 'preact/hooks';
+import { useEffect, type MutableRef } from 'preact/hooks';
 import type { GameController } from './GameController';
 
-/** A selector choice starts a round of its own, so at a finished round its Enter still chooses. */
-const startsARound = (target: EventTarget | null) => target instanceof Element && target.closest('.choice') !== null;
+/** The way on of the result card, the one control that takes the focus while the card shows. */
+export const WAY_ON = '.resultCard .rune-button';
 
 /**
  * Window-wide letter keys and Enter for the game. Paused while another screen covers the game.
  *
- * During a round the keys are taken in the bubble phase, so an Enter that a focused control
- * consumes presses that control. At a finished round Enter is taken first, in the capture
- * phase, and goes on to the next round whatever has the focus: a focused header control, sound
- * switch or action under the result card would otherwise throw the game away or do nothing.
+ * Enter never costs a life or a round by accident:
+ * - At a finished round Enter goes on to the next round and does nothing else, whatever has the
+ *   focus; Tab and Shift+Tab keep the focus on the card's way on, so no Tab before the Enter
+ *   reaches a choice, an action or the header.
+ * - During a round Enter presses only a control the player has chosen with the keyboard (moved
+ *   the focus to by Tab since the last pointer press). A control that keeps the focus from a
+ *   click, say the hint, is not pressed again by a later Enter: that Enter does nothing.
+ * Letter keys are taken in the bubble phase, after any focused control.
  */
-export function useGameKeys(game: GameController, active: boolean): void {
+export function useGameKeys(game: GameController, active: boolean, screen: MutableRef<HTMLElement | null>): void {
   useEffect(() => {
     if (!active) return;
+    // the control that took the focus by keyboard, and whether the focus now moves by the pointer
+    let chosenByKeyboard: EventTarget | null = null;
+    let pointing = false;
+    const onPointerDown = () => {
+      pointing = true;
+      chosenByKeyboard = null;
+    };
+    const onFocusIn = (event: FocusEvent) => {
+      chosenByKeyboard = pointing ? null : event.target;
+    };
+    const inGame = (target: EventTarget | null) => target instanceof Element && !!screen.current?.contains(target);
+
+    const onKeyDownFirst = (event: KeyboardEvent) => {
+      pointing = false;
+      if (game.state.round.outcome) {
+        if (event.key === 'Tab') {
+          event.preventDefault();
+          screen.current?.querySelector<HTMLElement>(WAY_ON)?.focus({ preventScroll: true });
+          return;
+        }
+        if (event.key !== 'Enter') return;
+        event.preventDefault();
+        event.stopPropagation();
+        if (event.repeat) return;
+        game.handleKey(event.key);
+        // a control outside the game (the header's back control) keeps no focus that a later Enter would press
+        const target = event.target;
+        if (target instanceof HTMLElement && !inGame(target)) target.blur();
+        return;
+      }
+      // a control the pointer left the focus on: its Enter is the game's, which ignores it
+      if (event.key === 'Enter' && inGame(event.target) && event.target !== chosenByKeyboard) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+    };
     const onKeyDown = (event: KeyboardEvent) => {
       if (game.handleKey(event.key)) event.preventDefault();
     };
-    const onEnterAtEnd = (event: KeyboardEvent) => {
-      if (event.key !== 'Enter' || !game.state.round.outcome || startsARound(event.target)) return;
-      event.preventDefault();
-      event.stopPropagation();
-      if (event.repeat) return;
-      game.handleKey(event.key);
-      // a control outside the game (the header's back control) keeps no focus that a later Enter would press
-      const target = event.target;
-      if (target instanceof HTMLElement && !target.closest('.screen.game')) target.blur();
-    };
-    window.addEventListener('keydown', onEnterAtEnd, true);
+    window.addEventListener('pointerdown', onPointerDown, true);
+    window.addEventListener('focusin', onFocusIn, true);
+    window.addEventListener('keydown', onKeyDownFirst, true);
     window.addEventListener('keydown', onKeyDown);
     return () => {
-      window.removeEventListener('keydown', onEnterAtEnd, true);
+      window.removeEventListener('pointerdown', onPointerDown, true);
+      window.removeEventListener('focusin', onFocusIn, true);
+      window.removeEventListener('keydown', onKeyDownFirst, true);
       window.removeEventListener('keydown', onKeyDown);
     };
-  }, [game, active]);
+  }, [game, active, screen]);
 }

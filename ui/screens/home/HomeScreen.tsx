@@ -1,6 +1,7 @@
 import { RuneButton } from '../../components/RuneButton';
 import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
+import HOME_LAYOUT_CSS from './homeLayout.css?inline';
 import { copyrightLine, WEBSITE_SHORT, WEBSITE_URL } from '../../maker';
 import { useNavigation } from '../../navigation/NavigationContext';
 import { pathOf } from '../../navigation/routes';
@@ -28,6 +29,9 @@ const styles = {
     padding: 20,
     boxSizing: 'border-box',
   },
+  // the logo with the title, and the footer: above and below the card in the column, beside it in a low window
+  brand: { display: 'flex', flexDirection: 'column', alignItems: 'center', alignSelf: 'stretch' },
+  footerBlock: { display: 'flex', flexDirection: 'column', alignItems: 'center', alignSelf: 'stretch' },
   logoWrap: { position: 'relative', flex: '0 0 auto', width: 220, height: 220, marginBottom: 12 },
   glowOuter: { ...fill, margin: 'auto', width: 220, height: 220, borderRadius: 110, backgroundColor: COLORS.glowOuter },
   glowInner: { ...fill, margin: 'auto', width: 170, height: 170, borderRadius: 85, backgroundColor: COLORS.glowInner },
@@ -58,11 +62,15 @@ const MENU = [
   { title: '📈 Lernstand', path: pathOf('progress') },
 ] as const;
 
-/** The hub of the game: logo, title, the menu card and the maker's footer. */
+/**
+ * The hub of the game: logo, title, the menu card and the maker's footer, in one column where
+ * the window is tall enough, else the card beside the rest, so that every button is in sight.
+ */
 export default function HomeScreen() {
   const { push } = useNavigation();
   return (
-    <div class="screen" style={styles.screen}>
+    <div class="screen home" style={styles.screen}>
+      <style>{HOME_LAYOUT_CSS}</style>
       <div class="bg" style={styles.bg}>
         <img class="bgImage" src={PICTURES.bg_viking} alt="" style={styles.bgImage} />
       </div>
@@ -70,16 +78,18 @@ export default function HomeScreen() {
       <div class="scrollView" style={styles.scrollView}>
         <div class="scrollContent" style={styles.scrollContent}>
           <div class="container" style={styles.container}>
-            <div class="logoWrap" style={styles.logoWrap}>
-              <div class="glowOuter" style={styles.glowOuter} />
-              <div class="glowInner" style={styles.glowInner} />
-              <img class="logo" src={PICTURES.logo} alt="" style={styles.logo} />
-            </div>
-            <div class="title" style={styles.title}>
-              Rabenwort 2.0
-            </div>
-            <div class="subtitle" style={styles.subtitle}>
-              Wikinger-Edition – Runen • Holz • Metall • Feuer
+            <div class="brand" style={styles.brand}>
+              <div class="logoWrap" style={styles.logoWrap}>
+                <div class="glowOuter" style={styles.glowOuter} />
+                <div class="glowInner" style={styles.glowInner} />
+                <img class="logo" src={PICTURES.logo} alt="" style={styles.logo} />
+              </div>
+              <div class="title" style={styles.title}>
+                Rabenwort 2.0
+              </div>
+              <div class="subtitle" style={styles.subtitle}>
+                Wikinger-Edition – Runen • Holz • Metall • Feuer
+              </div>
             </div>
             <WoodCard name="card" style={styles.card}>
               <div class="noticeTitle" style={styles.noticeTitle}>
@@ -89,19 +99,21 @@ export default function HomeScreen() {
                 <RuneButton key={item.path} title={item.title} onPress={() => push(item.path)} />
               ))}
             </WoodCard>
-            <div class="sep" style={styles.sep}>
-              —
+            <div class="footerBlock" style={styles.footerBlock}>
+              <div class="sep" style={styles.sep}>
+                —
+              </div>
+              <div class="footer" style={styles.footer}>
+                {copyrightLine(new Date().getFullYear())}
+              </div>
+              <Touchable
+                name="footer link"
+                onPress={() => openLink(WEBSITE_URL)}
+                style={{ ...styles.footer, ...styles.link }}
+              >
+                {WEBSITE_SHORT}
+              </Touchable>
             </div>
-            <div class="footer" style={styles.footer}>
-              {copyrightLine(new Date().getFullYear())}
-            </div>
-            <Touchable
-              name="footer link"
-              onPress={() => openLink(WEBSITE_URL)}
-              style={{ ...styles.footer, ...styles.link }}
-            >
-              {WEBSITE_SHORT}
-            </Touchable>
           </div>
         </div>
       </div>

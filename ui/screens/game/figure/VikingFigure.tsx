@@ -11,6 +11,8 @@ export interface VikingFigureProps {
   maxFails?: number;
   /** side of the figure's square box */
   size?: number;
+  /** size of each rune in figure units (12 unless given) */
+  runeSize?: number;
   /** the round's outcome; on "lose" the axe falls */
   ended?: Outcome | null;
 }
@@ -46,8 +48,8 @@ function pieceStyle(piece: Piece, centre: number, unit: number, falling: boolean
 }
 
 /** The hangman drawing: gallows frame, the Viking stage by stage, and a row of runes for the lives. */
-export function VikingFigure({ fails = 0, maxFails, size, ended = null }: VikingFigureProps) {
-  const layout = figureLayout({ fails, maxFails, size });
+export function VikingFigure({ fails = 0, maxFails, size, runeSize, ended = null }: VikingFigureProps) {
+  const layout = figureLayout({ fails, maxFails, size, runeSize });
   const centre = layout.size / 2;
   const falling = ended === 'lose';
   const left = Math.max(0, layout.runes.length - fails);
@@ -62,6 +64,8 @@ export function VikingFigure({ fails = 0, maxFails, size, ended = null }: Viking
         class="figureFrame"
         src={PICTURES['ui/beam']}
         alt=""
+        // drawn whole in the first frame, not refined a moment later
+        decoding="sync"
         draggable={false}
         style={{
           position: 'absolute',
@@ -108,7 +112,8 @@ export function VikingFigure({ fails = 0, maxFails, size, ended = null }: Viking
               width: `${rune.advance}em`,
               textAlign: 'center',
               color: rune.color,
-              margin: `0 ${RUNE_MARGIN}px`,
+              // the margin of 3 at the runes' own size; larger runes keep their strokes apart
+              margin: `0 max(${RUNE_MARGIN}px, 0.25em)`,
             }}
           >
             {rune.char}

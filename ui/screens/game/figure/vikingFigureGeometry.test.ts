@@ -76,6 +76,17 @@ describe('figure pieces', () => {
     expect(bar.y + bar.height).toBeCloseTo(size, 9);
   });
 
+  it.each([
+    [12, 110, 6, 9],
+    [18, 220, 18, 24],
+    [18, 330, 27, 36],
+  ])('draws runes of %d units at size %d %d high, the row hanging %d below the box, clear of the base bar', (runeSize, size, font, drop) => {
+    const layout = figureLayout({ runeSize, size });
+    expect([layout.runeFontSize, layout.runeRowDrop]).toEqual([font, drop]);
+    // the row's line box (1.2 of the font) starts below the box's bottom, where the base bar ends
+    expect(drop - 1.2 * font).toBeGreaterThanOrEqual(0);
+  });
+
   it('draws whole stages by the number of mistakes', () => {
     const at = (fails: number) => names(figureLayout({ fails }).pieces);
     expect(at(0)).toEqual(['rope', 'base-bar']);

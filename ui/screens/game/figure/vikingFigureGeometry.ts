@@ -186,7 +186,14 @@ export interface FigureInputs {
   fails?: number;
   maxFails?: number;
   size?: number;
+  /** size of each rune in figure units; a larger rune hangs lower, clear of the base bar */
+  runeSize?: number;
 }
+
+/** The runes' own size in figure units: in the face used, the glyphs are about two thirds of it high. */
+export const DEFAULT_RUNE_SIZE = 12;
+/** the rune row's bottom below the box at the runes' own size */
+const RUNE_ROW_DROP = 18;
 
 export function runeRow(fails: number, count: number): Rune[] {
   const runes: Rune[] = [];
@@ -197,7 +204,12 @@ export function runeRow(fails: number, count: number): Rune[] {
   return runes;
 }
 
-export function figureLayout({ fails = 0, maxFails = DEFAULT_RUNE_COUNT, size = DEFAULT_FIGURE_SIZE }: FigureInputs): FigureLayout {
+export function figureLayout({
+  fails = 0,
+  maxFails = DEFAULT_RUNE_COUNT,
+  size = DEFAULT_FIGURE_SIZE,
+  runeSize = DEFAULT_RUNE_SIZE,
+}: FigureInputs): FigureLayout {
   const unit = size / DEFAULT_FIGURE_SIZE;
   const pieces = [toPiece(ROPE, 0, unit)];
   STAGES.forEach((stagePieces, index) => {
@@ -217,7 +229,7 @@ export function figureLayout({ fails = 0, maxFails = DEFAULT_RUNE_COUNT, size = 
     },
     pieces,
     runes: runeRow(fails, Math.max(0, Math.floor(maxFails))),
-    runeFontSize: 12 * unit,
-    runeRowDrop: 18 * unit,
+    runeFontSize: runeSize * unit,
+    runeRowDrop: Math.max(RUNE_ROW_DROP, runeSize + 6) * unit,
   };
 }
