@@ -180,6 +180,27 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
     await desktop?.close();
   });
 
+  it('moves nothing when the notice of "Wiederholen" shows and goes', async () => {
+    await freshRound();
+    const boxes = (shown: View) => Object.fromEntries(shown.parts.filter((p) => !p.name.startsWith('rune')).map((p) => [p.name, p.box.map(Math.round)]));
+    const before = await view(session);
+    await press(session, '📚 Wiederholen');
+    // nothing due yet: no round of this window has ended (a lost word would be due at once)
+    await waitForText(session, '.reviewNotice', (t) => t.includes('Wiederholen'), 'the notice');
+    await framesDrawn(session, 3);
+    const withNotice = await view(session);
+    await saveShot('notice');
+    expect(boxes(withNotice)).toEqual(boxes(before));
+    expect(withNotice.scroll).toEqual(before.scroll);
+    const notice = await session.execute<number[]>(`${TOP} const r = top.querySelector('.reviewNotice').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];`);
+    const [, areaTop, areaRight, areaBottom] = withNotice.area;
+    expect(notice[0]! >= 0 && notice[1]! >= areaTop && notice[2]! <= areaRight && notice[3]! <= areaBottom, `the notice at ${notice}`).toBe(true);
+    await press(session, 'Alle');
+    await waitFor('the notice gone', async () => ((await texts(session, '.reviewNotice')).length === 0 ? true : undefined));
+    await framesDrawn(session, 3);
+    expect(boxes(await view(session))).toEqual(boxes(before));
+  });
+
   it('shows every part of the round below the header without scrolling, also for the longest answer', async () => {
     expectWholeRoundInView(await view(session), size);
     // runes half as large again as the figure's own 12 units; a high window lets figure and keys grow
@@ -253,27 +274,6 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
     expect(counted.every(({ red, green }) => red >= 2 && green === 0), `every rune spent and seen: ${JSON.stringify(counted)}`).toBe(true);
     pressKeyIn(display(), TITLE, 'Return');
     await waitForText(session, '.scoreLine', (t) => /Fehler: 0\//.test(t), 'the next round');
-  });
-
-  it('moves nothing when the notice of "Wiederholen" shows and goes', async () => {
-    await freshRound();
-    const boxes = (shown: View) => Object.fromEntries(shown.parts.filter((p) => !p.name.startsWith('rune')).map((p) => [p.name, p.box.map(Math.round)]));
-    const before = await view(session);
-    await press(session, '📚 Wiederholen');
-    // nothing due: never played, or the rounds lost here are not due yet
-    await waitForText(session, '.reviewNotice', (t) => t.includes('Wiederholen'), 'the notice');
-    await framesDrawn(session, 3);
-    const withNotice = await view(session);
-    await saveShot('notice');
-    expect(boxes(withNotice)).toEqual(boxes(before));
-    expect(withNotice.scroll).toEqual(before.scroll);
-    const notice = await session.execute<number[]>(`${TOP} const r = top.querySelector('.reviewNotice').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];`);
-    const [, areaTop, areaRight, areaBottom] = withNotice.area;
-    expect(notice[0]! >= 0 && notice[1]! >= areaTop && notice[2]! <= areaRight && notice[3]! <= areaBottom, `the notice at ${notice}`).toBe(true);
-    await press(session, 'Alle');
-    await waitFor('the notice gone', async () => ((await texts(session, '.reviewNotice')).length === 0 ? true : undefined));
-    await framesDrawn(session, 3);
-    expect(boxes(await view(session))).toEqual(boxes(before));
   });
 
   for (const by of ['the physical keyboard', 'the on-screen keys'] as const) {

@@ -162,6 +162,6 @@ describe('Orca in the real window', () => {
       expect(tabs, 'Tab reaches "Wiederholen"').toBeLessThan(60);
       await pressAndHear('Tab', 'the next control', () => true);
     }
-    await pressAndHear('Return', 'the review notice', (s) => s.startsWith('Gerade ist kein Wort zum Wiederholen fällig.'));
+    await pressAndHear('Return', 'the review notice', (s) => /^Gerade ist in Richtung .+ kein Wort zum Wiederholen fällig\./.test(s));
   }, 10 * PATIENCE);
 });
