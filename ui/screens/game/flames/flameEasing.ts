@@ -32,6 +32,18 @@ export interface FlameLook {
   opacity: number;
 }
 
+/**
+ * The most a flame is drawn with. A flame that reaches full opacity changes how the web view
+ * layers it, and each such change repaints the whole scrolling play block (900 × 528 pixels
+ * instead of the flames' 90 × 30, three times the cost of a beat); a thousandth less looks the
+ * same on the screen.
+ */
+export const MAX_DRAWN_OPACITY = 0.999;
+
+export function drawnOpacity(opacity: number): number {
+  return Math.min(opacity, MAX_DRAWN_OPACITY);
+}
+
 export function flameLooks(elapsedMs: number): FlameLook[] {
   return FLAMES.map((f) => ({
     scale: cycleValue(f.scale[0], f.scale[1], f.legMs, elapsedMs),
