@@ -15,7 +15,7 @@ echo "::: builds (build/bench, build/automation)"
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target rabenwort2 rw2-floor rw2-request-bench rw2-xwin
 cmake --preset automation >/dev/null
-cmake --build --preset automation
+cmake --build --preset automation --target rabenwort2
 # serves web-dist/ to the Chromium contender, answered by the host's request handler
 bash scripts/build-test-server.sh
 

@@ -56,11 +56,15 @@ export interface RestSample {
   msPerRepaint: number;
 }
 
+const windows = new WeakMap<Running, string>();
+
 async function restOn(running: Running, screen: string): Promise<RestSample> {
   await sleep(REST_AFTER_MS);
   const xserver = running.xserverPid !== undefined ? [running.xserverPid] : [];
   const tree = running.tree();
-  const window = await running.xwin.largestWindow(0);
+  // found while the window shows (a minimised one is not viewable) and kept for later screens
+  const window = windows.get(running) ?? (await running.xwin.largestWindow(0));
+  windows.set(running, window);
   const before = { program: cpuSeconds(tree), xserver: cpuSeconds(xserver) };
   // counting the repaints costs the X server a damage report each; it runs in the same window
   const { repaints } = await running.xwin.frames(window, REST_FOR_MS / 1000);

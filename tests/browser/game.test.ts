@@ -333,7 +333,7 @@ describe('motion', () => {
   it('each flame follows its two eased legs and jumps back to its start at each cycle, one look per beat for all three', async () => {
     const page = await openGame({ clock: true });
     await page.clock.pauseAt(60_000);
-    // 24 beats (3 s) span two cycles of every flame, with its leg ends and its jumps back
+    // 24 beats span at least two cycles of every flame, with its leg ends and its jumps back
     await beatOnScreen(page, 24);
     // read every 10 ms through one beat, the looks change once at most
     const looks = new Set<string>();
