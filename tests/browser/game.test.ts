@@ -318,6 +318,8 @@ describe('motion', () => {
         const wanted = flameValues((start + j) * FLAME_STEP_MS);
         return looks.every((look, i) => Math.abs(look.scale - wanted[i]!.scale) < 0.005 && Math.abs(look.opacity - wanted[i]!.opacity) < 0.005);
       });
+    // a flame drawn at full opacity would repaint the whole play block each time it got there
+    expect(Math.max(...seen.flat().map((look) => look.opacity)), 'highest opacity drawn').toBeLessThan(1);
     const starts = [...Array(BEATS_IN_ALL_CYCLES).keys()].filter(fits);
     expect(starts, 'beats whose looks match what was seen').toHaveLength(1);
     return starts[0]!;

@@ -18,7 +18,8 @@
 //                                            the region's pixels change, or "miss"
 //   rw2-xwin frames WINDOW SECONDS           counts the window's repaints over SECONDS (X Damage
 //                                            reports, one per server millisecond) and prints
-//                                            "<repaints> <damaged pixels>"
+//                                            "<repaints> <damaged pixels>"; with XWIN_RECTS
+//                                            set, each damaged rectangle on stderr
 //   rw2-xwin watch [INTERVAL_MS SETTLE_S TIMEOUT_S [OUT.ppm]]
 //                                            follows the largest window from before it exists,
 //                                            one frame every INTERVAL_MS, and prints
