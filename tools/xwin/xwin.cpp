@@ -608,7 +608,9 @@ int count_frames(Display* display, Window window, double seconds) {
             if (damage.timestamp != last) ++repaints;
             last = damage.timestamp;
             pixels += static_cast<double>(damage.area.width) * damage.area.height;
-            if (std::getenv("XWIN_RECTS")) std::fprintf(stderr, "%lu %d,%d %dx%d\n", damage.timestamp, damage.area.x, damage.area.y, damage.area.width, damage.area.height);
+            if (std::getenv("XWIN_RECTS"))
+                std::fprintf(stderr, "%lu %d,%d %dx%d\n", damage.timestamp, damage.area.x,
+                             damage.area.y, damage.area.width, damage.area.height);
         }
     }
     XDamageDestroy(display, tracker);
