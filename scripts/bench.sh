@@ -5,6 +5,7 @@
 # (docs/performance.md quotes it); the final look of each contender is saved beside it.
 # Figures, never verdicts.
 #   RUNS=<n>          start-up runs per contender (default 5)
+#   PARTS=<list>      only these of start,rest,keys (default all three)
 #   SOAK_MINUTES=<n>  instead: leave the game screen alone for n minutes and report its memory
 #                     each minute (build/bench/soak.md)
 set -euo pipefail
@@ -14,7 +15,7 @@ echo "::: builds (build/bench, build/automation)"
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target rabenwort2 rw2-floor rw2-request-bench rw2-xwin
 cmake --preset automation >/dev/null
-cmake --build --preset automation
+cmake --build --preset automation --target rabenwort2
 # serves web-dist/ to the Chromium contender, answered by the host's request handler
 bash scripts/build-test-server.sh
 
@@ -39,4 +40,4 @@ build/bench/bench/rw2-request-bench --benchmark_repetitions=5 --benchmark_report
   --benchmark_out=build/bench/request.json --benchmark_out_format=json
 
 echo "::: on the screen: start-up, memory, CPU at rest, key to repaint; sizes"
-"${measure[@]}" --runs="${RUNS:-5}" --shots=build/bench/shots --out=build/bench/results.md
+"${measure[@]}" --runs="${RUNS:-5}" --parts="${PARTS:-start,rest,keys}" --shots=build/bench/shots --out=build/bench/results.md

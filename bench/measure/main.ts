@@ -3,6 +3,7 @@
 //
 //   node build/bench/measure.cjs --floor=… --automation=… --release=… --xwin=… --manifest=…
 //        --request-json=… [--runs=5] [--out=…] [--shots=<folder>] [--soak-minutes=<n>]
+//        [--parts=start,rest,keys]   (all three unless named: a shorter run while working on one)
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,7 +15,7 @@ import { bytes, fixed, median, percentile, ratio, slope, table } from './report'
 import { keyToRepaint, restAtStart, restOnScreens, soak, startSample, type RestSample, type StartSample } from './screen';
 
 function options(): Record<string, string> {
-  const found: Record<string, string> = { runs: '5' };
+  const found: Record<string, string> = { runs: '5', parts: 'start,rest,keys' };
   for (const arg of process.argv.slice(2)) {
     const match = arg.match(/^--([\w-]+)=(.*)$/);
     if (!match) throw new Error(`unknown argument ${arg}`);
@@ -121,9 +122,10 @@ async function main(): Promise<void> {
   const samples: Record<(typeof names)[number], StartSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
   const rest: Record<(typeof names)[number], RestSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
   let keys: number[] = [];
+  const parts = new Set(opts.parts!.split(','));
   try {
     // one warm-up round fills the page cache; then the contenders take turns
-    for (let run = 0; run <= runs; run++) {
+    for (let run = 0; parts.has('start') && run <= runs; run++) {
       for (const name of names) {
         const sample = await startSample(opts.xwin!, all[name], join(shots, `start-${name}.ppm`));
         if (run > 0) samples[name].push(sample);
@@ -131,12 +133,13 @@ async function main(): Promise<void> {
       }
     }
     for (const name of ['floor', 'chromium', 'khangman'] as const) {
+      if (!parts.has('rest')) break;
       rest[name] = [await restAtStart(opts.xwin!, all[name])];
       console.error(`rest ${name}: ${JSON.stringify(rest[name])}`);
     }
-    rest.game = await restOnScreens(opts.xwin!, opts.automation!, all.game);
+    if (parts.has('rest')) rest.game = await restOnScreens(opts.xwin!, opts.automation!, all.game);
     console.error(`rest game: ${JSON.stringify(rest.game)}`);
-    keys = await keyToRepaint(opts.xwin!, opts.automation!, all.game, KEY_SAMPLES);
+    if (parts.has('keys')) keys = await keyToRepaint(opts.xwin!, opts.automation!, all.game, KEY_SAMPLES);
     console.error(`keys: ${JSON.stringify(keys)}`);
   } finally {
     await server.close();
@@ -147,9 +150,9 @@ async function main(): Promise<void> {
   const headline = table(
     ['goal', 'Rabenwort 2', 'bare web view', 'Rabenwort ÷ bare web view', 'target'],
     [
-      ['start → final home look on screen (ms, median)', fixed(m('game', 'finalMs')), fixed(m('floor', 'finalMs')), ratio(m('game', 'finalMs'), m('floor', 'finalMs')), '≤ 1.00×'],
-      ['memory, PSS of the process tree, final look + 5 s (MiB, median)', fixed(m('game', 'pssMiB'), 1), fixed(m('floor', 'pssMiB'), 1), ratio(m('game', 'pssMiB'), m('floor', 'pssMiB')), '≤ 1.00× (stretch 0.90×)'],
-      ['CPU at rest, busiest screen (% of one core)', fixed(worstRest, 1), fixed(rest.floor[0]?.programPercent ?? NaN, 1), '–', '≤ 5 %'],
+      ['start → final home look on screen (ms, median)', fixed(m('game', 'finalMs')), fixed(m('floor', 'finalMs')), ratio(m('game', 'finalMs'), m('floor', 'finalMs')), '≤ 0.80×'],
+      ['memory, PSS of the process tree, final look + 10 s (MiB, median)', fixed(m('game', 'pssMiB'), 1), fixed(m('floor', 'pssMiB'), 1), ratio(m('game', 'pssMiB'), m('floor', 'pssMiB')), '≤ 0.80×'],
+      ['CPU at rest, busiest screen (% of one core)', fixed(worstRest, 1), fixed(rest.floor[0]?.programPercent ?? NaN, 1), '–', '≤ 2 %'],
       ['letter key → masked answer on screen, 95th percentile (ms)', fixed(percentile(keys, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
     ],
   );
@@ -163,17 +166,20 @@ async function main(): Promise<void> {
     [
       row('process start → first frame with content (ms)', 'contentMs', 0),
       row('process start → final look (ms)', 'finalMs', 0),
-      row('memory, PSS of the process tree, final look + 5 s (MiB)', 'pssMiB', 1),
+      row('memory, PSS of the process tree, final look + 10 s (MiB)', 'pssMiB', 1),
       row('CPU time of the process tree up to then (s)', 'cpuS', 2),
     ],
   );
+  const restRow = (label: string, r: RestSample | undefined) => [
+    label,
+    fixed(r?.programPercent ?? NaN, 1),
+    fixed(r?.xserverPercent ?? NaN, 1),
+    fixed(r?.repaintsPerS ?? NaN, 1),
+    fixed(r?.msPerRepaint ?? NaN, 1),
+  ];
   const restRows = [
-    ...rest.game.map((r) => [`Rabenwort 2: ${r.screen}`, fixed(r.programPercent, 1), fixed(r.xserverPercent, 1)]),
-    ...(['floor', 'chromium', 'khangman'] as const).map((name) => [
-      `${all[name].label}: first screen`,
-      fixed(rest[name][0]?.programPercent ?? NaN, 1),
-      fixed(rest[name][0]?.xserverPercent ?? NaN, 1),
-    ]),
+    ...rest.game.map((r) => restRow(`Rabenwort 2: ${r.screen}`, r)),
+    ...(['floor', 'chromium', 'khangman'] as const).map((name) => restRow(`${all[name].label}: first screen`, rest[name][0])),
   ];
   const keyTable = table(
     ['letter key → masked answer repainted on screen', 'samples', 'median (ms)', '95th percentile (ms)', 'slowest (ms)'],
@@ -185,7 +191,10 @@ async function main(): Promise<void> {
     '### Start-up on the screen and memory',
     startTable,
     '### CPU at rest (10 s, 4 s after the screen opened)',
-    table(['screen', 'program and its processes (% of one core)', 'X server (% of one core)'], restRows),
+    table(
+      ['screen', 'program and its processes (% of one core)', 'X server (% of one core)', 'repaints a second', 'CPU per repaint, program + X server (ms)'],
+      restRows,
+    ),
     '### Letter key to repaint on the game screen',
     keyTable,
     '### Request handler vs. bare Brotli decode (largest picture)',

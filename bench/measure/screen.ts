@@ -8,7 +8,8 @@ import { openGameForKeys, ReadPlaces, ReplayedPlaces, visitScreens, Walker, type
 import { XWin } from './xwin';
 
 const FRAME_INTERVAL_MS = 50;
-const SETTLE_S = 5;
+// a final look must hold every pixel this long: a fade or a late shift within it moves it
+const SETTLE_S = 10;
 const REST_AFTER_MS = 4_000;
 const REST_FOR_MS = 10_000;
 const WINDOW = { width: 900, height: 600 };
@@ -23,8 +24,8 @@ export interface StartSample {
 
 /**
  * One start: the screen from the process's first moment, and PSS of the tree once the final
- * look has held for 5 s (5 s after start for a program that is quickly done; later on a busy
- * machine, where 5 s after start would catch a program still loading).
+ * look has held for `SETTLE_S` (that long after start for a program that is quickly done; later
+ * on a busy machine, where a fixed time after start would catch a program still loading).
  */
 export async function startSample(tool: string, contender: Contender, shot: string): Promise<StartSample> {
   const { running, before: watched } = await launch(tool, contender, (xwin) => xwin.watch(FRAME_INTERVAL_MS, SETTLE_S, 60, shot));
@@ -49,17 +50,34 @@ export interface RestSample {
   programPercent: number;
   /** the X server drawing for it, % of one core */
   xserverPercent: number;
+  /** repaints of the window that reached the X server, per second */
+  repaintsPerS: number;
+  /** CPU time of the tree and the X server per repaint (ms), when it repainted at all */
+  msPerRepaint: number;
 }
+
+const windows = new WeakMap<Running, string>();
 
 async function restOn(running: Running, screen: string): Promise<RestSample> {
   await sleep(REST_AFTER_MS);
   const xserver = running.xserverPid !== undefined ? [running.xserverPid] : [];
   const tree = running.tree();
+  // found while the window shows (a minimised one is not viewable) and kept for later screens
+  const window = windows.get(running) ?? (await running.xwin.largestWindow(0));
+  windows.set(running, window);
   const before = { program: cpuSeconds(tree), xserver: cpuSeconds(xserver) };
-  await sleep(REST_FOR_MS);
+  // counting the repaints costs the X server a damage report each; it runs in the same window
+  const { repaints } = await running.xwin.frames(window, REST_FOR_MS / 1000);
   const after = { program: cpuSeconds(tree), xserver: cpuSeconds(xserver) };
   const percent = (seconds: number) => (100 * seconds * 1000) / REST_FOR_MS;
-  return { screen, programPercent: percent(after.program - before.program), xserverPercent: percent(after.xserver - before.xserver) };
+  const spent = after.program - before.program + after.xserver - before.xserver;
+  return {
+    screen,
+    programPercent: percent(after.program - before.program),
+    xserverPercent: percent(after.xserver - before.xserver),
+    repaintsPerS: repaints / (REST_FOR_MS / 1000),
+    msPerRepaint: repaints > 0 ? (spent * 1000) / repaints : NaN,
+  };
 }
 
 async function untilFinalLook(xwin: XWin): Promise<string> {

@@ -75,6 +75,7 @@ export class ReplayedPlaces implements Places {
 // time for a pushed screen or a scroll to come to rest before the next step reads a place
 const STEP_PAUSE_MS = 1_500;
 const NOTCH_PAUSE_MS = 400;
+const KEY_PAUSE_MS = 150;
 const MAX_NOTCHES = 30;
 // the header bar over every screen but the home screen (64 high), and a little more
 const HEADER_HEIGHT = 70;
@@ -129,6 +130,15 @@ export class Walker {
     await sleep(STEP_PAUSE_MS);
   }
 
+  /** Key presses to the window, one after the other (X keysym names). */
+  async keys(keysyms: string[]): Promise<void> {
+    for (const keysym of keysyms) {
+      await this.xwin.key(this.window, keysym);
+      await sleep(KEY_PAUSE_MS);
+    }
+    await sleep(STEP_PAUSE_MS);
+  }
+
   async minimise(down: boolean): Promise<void> {
     await this.xwin.minimise(this.window, down);
     await sleep(STEP_PAUSE_MS);
@@ -138,6 +148,9 @@ export class Walker {
 const BACK: Place = { button: 'Go back' };
 const END_GAME: Place = { button: '🏁 Spiel beenden (Highscore speichern)' };
 const LICENCE: Place = { button: '📜 Lizenz' };
+const PROGRESS: Place = { button: '📈 Lernstand' };
+// every letter of the alphabet ends any round: won, or lost once the mistakes run out
+const EVERY_LETTER = [...'etaoinsrhldcumfpgwybvkxjqz'];
 
 /**
  * Every screen in turn, with `atRest(name)` called while it shows; the game screen also
@@ -150,6 +163,11 @@ export async function visitScreens(walk: Walker, atRest: (screen: string) => Pro
   await walk.minimise(true);
   await atRest('game, window minimised');
   await walk.minimise(false);
+  // the keys go to the game once no control holds the focus
+  await walk.click({ css: '.promptLabel' });
+  await walk.keys(EVERY_LETTER);
+  await atRest('game, result card');
+  await walk.keys(['Return']);
   await walk.reveal(END_GAME);
   await walk.click(END_GAME);
   await atRest('highscores, over the game');
@@ -161,6 +179,10 @@ export async function visitScreens(walk: Walker, atRest: (screen: string) => Pro
   await walk.reveal(LICENCE);
   await walk.click(LICENCE);
   await atRest('licence');
+  await walk.click(BACK);
+  await walk.reveal(PROGRESS);
+  await walk.click(PROGRESS);
+  await atRest('Lernstand');
 }
 
 /**

@@ -76,6 +76,12 @@ export class XWin {
     return answer === 'miss' ? undefined : Number(answer);
   }
 
+  /** Repaints of the window that reach the X server over `seconds`, and the pixels they cover. */
+  async frames(window: string, seconds: number): Promise<{ repaints: number; pixels: number }> {
+    const [repaints, pixels] = (await this.call('frames', window, String(seconds))).split(' ').map(Number);
+    return { repaints: repaints!, pixels: pixels! };
+  }
+
   async minimise(window: string, down: boolean): Promise<void> {
     await this.call(down ? 'minimise' : 'restore', window);
   }

@@ -318,6 +318,8 @@ describe('motion', () => {
         const wanted = flameValues((start + j) * FLAME_STEP_MS);
         return looks.every((look, i) => Math.abs(look.scale - wanted[i]!.scale) < 0.005 && Math.abs(look.opacity - wanted[i]!.opacity) < 0.005);
       });
+    // a flame drawn at full opacity would repaint the whole play block each time it got there
+    expect(Math.max(...seen.flat().map((look) => look.opacity)), 'highest opacity drawn').toBeLessThan(1);
     const starts = [...Array(BEATS_IN_ALL_CYCLES).keys()].filter(fits);
     expect(starts, 'beats whose looks match what was seen').toHaveLength(1);
     return starts[0]!;
@@ -333,7 +335,7 @@ describe('motion', () => {
   it('each flame follows its two eased legs and jumps back to its start at each cycle, one look per beat for all three', async () => {
     const page = await openGame({ clock: true });
     await page.clock.pauseAt(60_000);
-    // 24 beats (3 s) span two cycles of every flame, with its leg ends and its jumps back
+    // 24 beats span at least two cycles of every flame, with its leg ends and its jumps back
     await beatOnScreen(page, 24);
     // read every 10 ms through one beat, the looks change once at most
     const looks = new Set<string>();

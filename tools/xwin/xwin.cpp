@@ -16,6 +16,10 @@
 //   rw2-xwin keylat WINDOW KEYSYM X Y W H TIMEOUT_MS
 //                                            presses the key and prints the milliseconds until
 //                                            the region's pixels change, or "miss"
+//   rw2-xwin frames WINDOW SECONDS           counts the window's repaints over SECONDS (X Damage
+//                                            reports, one per server millisecond) and prints
+//                                            "<repaints> <damaged pixels>"; with XWIN_RECTS
+//                                            set, each damaged rectangle on stderr
 //   rw2-xwin watch [INTERVAL_MS SETTLE_S TIMEOUT_S [OUT.ppm]]
 //                                            follows the largest window from before it exists,
 //                                            one frame every INTERVAL_MS, and prints
@@ -407,8 +411,9 @@ int watch(Display* display, double interval_ms, double settle_s, double timeout_
             std::printf("content %lld\n", now);
             std::fflush(stdout);
         }
+        // pixel by pixel: a look counts as held only while every pixel stays as it was
         const std::uint64_t print = fingerprint(image);
-        if (print != last || held_since == 0) {
+        if (print != last || held_since == 0 || !same_pixels(held, image)) {
             last = print;
             held_since = now;
             if (held) XDestroyImage(held);
@@ -573,6 +578,46 @@ int key_latency(Display* display, Window window, const std::string& name, Rect a
     return 0;
 }
 
+// Repaints of the window that reach the X server: damage reports with the same server time
+// belong to one repaint.
+int count_frames(Display* display, Window window, double seconds) {
+    int damage_event = 0, damage_error = 0;
+    if (!XDamageQueryExtension(display, &damage_event, &damage_error)) return 2;
+    const Damage tracker = XDamageCreate(display, window, XDamageReportRawRectangles);
+    XSync(display, False);
+    // the report of the whole window that comes with a new damage object
+    while (XPending(display)) {
+        XEvent ignored;
+        XNextEvent(display, &ignored);
+    }
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    long long repaints = 0;
+    double pixels = 0;
+    Time last = 0;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) break;
+        poll(&connection, 1, static_cast<int>(left));
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != damage_event + XDamageNotify) continue;
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (damage.timestamp != last) ++repaints;
+            last = damage.timestamp;
+            pixels += static_cast<double>(damage.area.width) * damage.area.height;
+            if (std::getenv("XWIN_RECTS"))
+                std::fprintf(stderr, "%lu %d,%d %dx%d\n", damage.timestamp, damage.area.x,
+                             damage.area.y, damage.area.width, damage.area.height);
+        }
+    }
+    XDamageDestroy(display, tracker);
+    std::printf("%lld %.0f\n", repaints, pixels);
+    return 0;
+}
+
 // ---- command line ---------------------------------------------------------------------------
 
 double number(const std::string& text) {
@@ -617,6 +662,9 @@ int run(Display* display, const std::vector<std::string>& args) {
     if (command == "keylat" && n == 8) {
         return key_latency(display, window_id(args[1]), args[2], rect_at(args, 3), number(args[7]));
     }
+    if (command == "frames" && n == 3) {
+        return count_frames(display, window_id(args[1]), number(args[2]));
+    }
     if (command == "watch" && (n == 1 || n == 4 || n == 5)) {
         return n == 1 ? watch(display, 50, 5, 60, "")
                       : watch(display, number(args[1]), number(args[2]), number(args[3]),
@@ -624,7 +672,7 @@ int run(Display* display, const std::vector<std::string>& args) {
     }
     std::fprintf(stderr,
                  "usage: rw2-xwin find|find-largest|painted|mean|shot|close|click|scroll|key|"
-                 "minimise|restore|keylat|watch … (see the head of xwin.cpp)\n");
+                 "minimise|restore|keylat|frames|watch … (see the head of xwin.cpp)\n");
     return 2;
 }
 

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useScreenActive } from '../../../navigation/NavigationContext';
-import { FLAME_STEP_MS, FLAMES, flameLooks } from './flameEasing';
+import { drawnOpacity, FLAME_STEP_MS, FLAMES, flameLooks } from './flameEasing';
 
 const flameStyle = {
   display: 'inline-block',
@@ -38,7 +38,7 @@ function showLooks(flames: HTMLElement | null, elapsedMs: number): void {
   [...flames.children].forEach((flame, i) => {
     const { style } = flame as HTMLElement;
     style.transform = `scale(${looks[i]!.scale})`;
-    style.opacity = String(looks[i]!.opacity);
+    style.opacity = String(drawnOpacity(looks[i]!.opacity));
   });
 }
 
@@ -84,7 +84,7 @@ export function Flames() {
   return (
     <div ref={flames} class="flames" aria-hidden="true" style={{ display: 'flex', flexDirection: 'row', justifyContent: 'center', marginTop: 6 }}>
       {FLAMES.map((_, i) => (
-        <span key={i} class="flame" style={{ ...flameStyle, transform: `scale(${start[i]!.scale})`, opacity: start[i]!.opacity }}>
+        <span key={i} class="flame" style={{ ...flameStyle, transform: `scale(${start[i]!.scale})`, opacity: drawnOpacity(start[i]!.opacity) }}>
           🔥
         </span>
       ))}

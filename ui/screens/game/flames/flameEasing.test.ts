@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cycleValue, easeInOutQuad, flameLooks } from './flameEasing';
+import { cycleValue, drawnOpacity, easeInOutQuad, FLAME_STEP_MS, FLAMES, flameLooks, MAX_DRAWN_OPACITY } from './flameEasing';
 
 describe('easeInOutQuad', () => {
   it.each([
@@ -52,4 +52,20 @@ describe('flame cycle', () => {
     expect(right.scale).toBeCloseTo(1.175, 12);
   });
 
+  it('draws every flame below full opacity on every beat, and its look unchanged below that', () => {
+    const gcd = (a: number, b: number): number => (b === 0 ? a : gcd(b, a % b));
+    // every look that a beat can show comes within the time all cycles and the beat line up again
+    const period = FLAMES.reduce((ms, f) => (ms * 2 * f.legMs) / gcd(ms, 2 * f.legMs), FLAME_STEP_MS);
+    let reachedFull = false;
+    for (let t = 0; t < period; t += FLAME_STEP_MS) {
+      for (const { opacity } of flameLooks(t)) {
+        reachedFull ||= opacity === 1;
+        expect(drawnOpacity(opacity)).toBeLessThan(1);
+        expect(drawnOpacity(opacity)).toBeCloseTo(opacity, 2);
+        if (opacity < MAX_DRAWN_OPACITY) expect(drawnOpacity(opacity)).toBe(opacity);
+      }
+    }
+    // the left and right flames do hold at 1 through their second legs
+    expect(reachedFull).toBe(true);
+  });
 });

@@ -32,6 +32,18 @@ export interface FlameLook {
   opacity: number;
 }
 
+/**
+ * The most a flame is drawn with. A flame that reaches full opacity changes how the web view
+ * layers it, and each such change repaints the whole scrolling play block (900 × 528 pixels
+ * instead of the flames' 90 × 30, three times the cost of a beat); a thousandth less looks the
+ * same on the screen.
+ */
+export const MAX_DRAWN_OPACITY = 0.999;
+
+export function drawnOpacity(opacity: number): number {
+  return Math.min(opacity, MAX_DRAWN_OPACITY);
+}
+
 export function flameLooks(elapsedMs: number): FlameLook[] {
   return FLAMES.map((f) => ({
     scale: cycleValue(f.scale[0], f.scale[1], f.legMs, elapsedMs),
@@ -40,8 +52,10 @@ export function flameLooks(elapsedMs: number): FlameLook[] {
 }
 
 /**
- * How long each look of the flames is held: eight looks a second, each the eased value at its
- * moment, which still reads as a flicker while the web view repaints eight times a second
- * instead of sixty.
+ * How long each look of the flames is held: four looks a second, each the eased value at its
+ * moment, two to three looks a leg and the jump back at each cycle, which still reads as a
+ * flicker. Each repaint of the web view costs about 5 ms of CPU here however small the change,
+ * so the beat sets what the game screen costs at rest: about half a percent of a core for each
+ * look a second.
  */
-export const FLAME_STEP_MS = 125;
+export const FLAME_STEP_MS = 250;
