@@ -43,6 +43,13 @@ const highlighted = (page: Page) => page.locator(`${GAME} .choiceActive`).allInn
 const choose = (page: Page, label: string) => page.locator(`${GAME} .choice`, { hasText: label }).click();
 const stored = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
 
+/** The notice's font size and whether any of it is cut off in the place it is given. */
+const noticeFit = (page: Page) =>
+  page.locator(`${GAME} .reviewNotice`).evaluate((el) => ({
+    size: parseFloat(getComputedStyle(el).fontSize),
+    cut: el.scrollHeight > el.clientHeight + 0.5 || el.scrollWidth > el.clientWidth + 0.5,
+  }));
+
 async function typeLetters(page: Page, letters: string) {
   for (const letter of letters) await page.keyboard.press(letter);
 }
@@ -104,6 +111,8 @@ describe('📚 Wiederholen', () => {
         'In Richtung EN→DE gibt es noch nichts zum Wiederholen: Wörter kommen hierher, sobald du sie in dieser Richtung gespielt hast. ' +
           'Wähl bis dahin eine andere Kategorie. In Richtung DE→EN ist 1 Wort fällig.',
       );
+    // the longest notice is read whole at 900 × 600
+    expect(await noticeFit(page)).toMatchObject({ cut: false });
     await typeLetters(page, 'd');
     expect(await text(page, `${GAME} .answer`)).toMatch(/^D _ _ /);
 
@@ -116,6 +125,7 @@ describe('📚 Wiederholen', () => {
     await expect
       .poll(() => text(page, `${GAME} .reviewNotice`))
       .toMatch(/^Gerade ist in Richtung DE→EN kein Wort zum Wiederholen fällig\. Das nächste ist am 08\.05\.2026 um 15:0\d Uhr dran\. Bis dahin spielst du „Alle“\.$/);
+    expect(await noticeFit(page)).toMatchObject({ cut: false });
     expect(await highlighted(page)).toEqual(['DE→EN', 'Alle', '6']);
 
     await page.clock.fastForward(4 * 24 * 3_600_000);
