@@ -3,7 +3,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { FLAME_STEP_MS, FLAMES, flameLooks as flameValues } from '../../ui/screens/game/flames/flameEasing';
-import { browserSuite, fixRandom, framesDrawn, screenshot } from './harness';
+import { browserSuite, fixRandom, framesDrawn, screenshot, waitForShownRound } from './harness';
 
 const suite = browserSuite();
 
@@ -49,7 +49,7 @@ async function openGame({ settings, reducedMotion = false, clock = false }: Open
     await page.evaluate((text) => localStorage.setItem('rw2_settings', text), JSON.stringify(settings));
   }
   await page.goto(`${suite.server.url}/game`);
-  await page.waitForFunction(() => document.querySelector('.prompt')?.textContent !== '');
+  await waitForShownRound(page);
   return page;
 }
 

@@ -20,7 +20,11 @@ async function openGame(from: 'path' | 'home' = 'path'): Promise<Page> {
   } else {
     await page.goto(`${suite.server.url}/game`);
   }
-  await page.waitForFunction((game) => document.querySelector(`${game} .prompt`)?.textContent === 'das Buch', GAME);
+  // shown to the player: the screen keeps its content hidden (and out of the Tab order) until the round is ready
+  await page.waitForFunction((game) => {
+    const prompt = document.querySelector(`${game} .prompt`);
+    return prompt?.textContent === 'das Buch' && getComputedStyle(prompt).visibility === 'visible';
+  }, GAME);
   return page;
 }
 

@@ -130,3 +130,15 @@ export async function recordOpenedLinks(page: Page): Promise<void> {
     };
   });
 }
+
+/**
+ * Waits until the game screen shows its round to the player: the prompt (or exactly `prompt`)
+ * is there and drawn visibly (the screen keeps its content hidden until the round is ready).
+ */
+export async function waitForShownRound(page: Page, prompt?: string): Promise<void> {
+  await page.waitForFunction((expected) => {
+    const el = document.querySelector('.prompt');
+    const text = el?.textContent ?? '';
+    return el !== null && (expected === undefined ? text !== '' : text === expected) && getComputedStyle(el).visibility === 'visible';
+  }, prompt);
+}

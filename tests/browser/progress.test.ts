@@ -5,7 +5,7 @@
 import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, fixRandom, screenshot } from './harness';
+import { browserSuite, fixRandom, screenshot, waitForShownRound } from './harness';
 
 const suite = browserSuite();
 
@@ -33,7 +33,7 @@ async function openOn(path: string, records: Record<string, string> = {}): Promi
 
 async function openGame(records: Record<string, string> = {}): Promise<Page> {
   const page = await openOn('/game', records);
-  await page.waitForFunction(() => document.querySelector('.prompt')?.textContent !== '');
+  await waitForShownRound(page);
   return page;
 }
 
@@ -240,7 +240,7 @@ describe('📈 Lernstand', () => {
     const page = await openOn('/progress', { ...OTHER_RECORDS, rw2_progress: value });
     await page.locator(`${PROGRESS} .empty`).waitFor();
     await page.goto(`${suite.server.url}/game`);
-    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await waitForShownRound(page, 'das Buch');
     await choose(page, '📚 Wiederholen');
     await page.locator(`${GAME} .reviewNotice`).waitFor();
     await finishRound(page, 'lose');

@@ -2,7 +2,7 @@
 // told, nothing is lost, and a later try succeeds.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, fixRandom } from './harness';
+import { browserSuite, fixRandom, waitForShownRound } from './harness';
 
 const suite = browserSuite();
 
@@ -35,7 +35,7 @@ const allowWrites = (page: Page) => page.evaluate(() => ((window as unknown as {
 describe('a refused write', () => {
   it('ending a game says the score was not kept, leaves the game as it was, and a later try files it', async () => {
     const page = await refusingPage('/game');
-    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await waitForShownRound(page, 'das Buch');
     await page.keyboard.press('b');
     const before = await page.locator(`${GAME} .stage`).innerText();
 
@@ -59,7 +59,7 @@ describe('a refused write', () => {
 
   it('a finished round whose learning cannot be kept says so, and the game goes on with its score', async () => {
     const page = await refusingPage('/game');
-    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await waitForShownRound(page, 'das Buch');
     for (const letter of 'bok') await page.keyboard.press(letter);
     await expect.poll(() => dialog(page).count()).toBe(1);
     expect(await dialogTitle(page)).toBe('Nicht gespeichert');
@@ -119,7 +119,7 @@ describe('a stored name that fills the storage', () => {
     await page.goto(suite.server.url);
     await page.evaluate((name) => localStorage.setItem('rw2_settings', JSON.stringify({ name })), NAME);
     await page.goto(`${suite.server.url}/game`);
-    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await waitForShownRound(page, 'das Buch');
     await page.getByRole('button', { name: '🏁 Spiel beenden (Highscore speichern)' }).click();
     await expect.poll(() => dialog(page).count()).toBe(1);
     expect(await dialogTitle(page)).toBe('Nicht gespeichert');
@@ -136,7 +136,7 @@ describe('a stored name that fills the storage', () => {
     expect(await dialogTitle(page)).toBe('Gespeichert');
 
     await page.goto(`${suite.server.url}/game`);
-    await page.waitForFunction(() => document.querySelector('.prompt')?.textContent === 'das Buch');
+    await waitForShownRound(page, 'das Buch');
     await page.getByRole('button', { name: '🏁 Spiel beenden (Highscore speichern)' }).click();
     await page.waitForSelector('.stack-entry[data-route="highscore"]:not([aria-hidden]) .row');
     expect(await page.locator('.highscore .row .name').allInnerTexts()).toEqual([`${NAME.slice(0, 99)}…`]);

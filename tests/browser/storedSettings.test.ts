@@ -2,7 +2,7 @@
 // files complete highscore entries, and the stored record keeps the name and further members;
 // a second page on the same storage saves a name that a choice on the first page keeps.
 import { describe, expect, it } from 'vitest';
-import { browserSuite, fixRandom, openPage } from './harness';
+import { browserSuite, fixRandom, openPage, waitForShownRound } from './harness';
 
 const suite = browserSuite();
 const GAME = '.stack-entry[data-route="game"]';
@@ -17,7 +17,7 @@ describe('stored settings the game does not offer', () => {
     await fixRandom(page, [0]);
     await page.evaluate((text) => localStorage.setItem('rw2_settings', text), record);
     await page.goto(`${suite.server.url}/game`);
-    await page.waitForFunction(() => (document.querySelector('.prompt')?.textContent ?? '') !== '');
+    await waitForShownRound(page);
 
     expect(await page.locator(`${GAME} .choiceActive`).allInnerTexts()).toEqual(['DE→EN', 'Alle', '6']);
     expect(await page.locator(`${GAME} .prompt`).innerText()).toBe('das Buch');
@@ -41,7 +41,7 @@ describe('stored settings the game does not offer', () => {
     const page = await openPage(suite.browser, suite.server.url);
     await page.evaluate(() => localStorage.setItem('rw2_settings', '{"direction":5,"name":"Eva","maxFails":1000000000,"theme":"dunkel"}'));
     await page.goto(`${suite.server.url}/game`);
-    await page.waitForFunction(() => (document.querySelector('.prompt')?.textContent ?? '') !== '');
+    await waitForShownRound(page);
     await page.locator(`${GAME} .choice`, { hasText: 'Tiere' }).click();
     await expect
       .poll(() => page.evaluate(() => localStorage.getItem('rw2_settings')))
@@ -53,7 +53,7 @@ describe('stored settings the game does not offer', () => {
     const game = await openPage(suite.browser, suite.server.url);
     await game.evaluate(() => localStorage.setItem('rw2_settings', '{"name":"Alice","direction":"EN→DE"}'));
     await game.goto(`${suite.server.url}/game`);
-    await game.waitForFunction(() => (document.querySelector('.prompt')?.textContent ?? '') !== '');
+    await waitForShownRound(game);
 
     const settings = await game.context().newPage();
     await settings.goto(`${suite.server.url}/settings`);

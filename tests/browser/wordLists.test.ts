@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, fixRandom, openPage, screenshot } from './harness';
+import { browserSuite, fixRandom, openPage, screenshot, waitForShownRound } from './harness';
 
 const suite = browserSuite();
 
@@ -37,7 +37,7 @@ async function openSettings(records: Record<string, string>): Promise<Page> {
 
 async function openGame(page: Page): Promise<void> {
   await page.goto(`${suite.server.url}/game`);
-  await page.waitForFunction(() => (document.querySelector('.prompt')?.textContent ?? '') !== '');
+  await waitForShownRound(page);
 }
 
 const stored = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
