@@ -175,15 +175,22 @@ if [ -n "$programs" ] && [ -f "$programs/rabenwort2.exe" ] && [ -f "$programs/We
   wait_for_exit "$running" 30 >/dev/null || true
   # The uninstaller copies itself away and returns at once: wait for what it removes.
   (cd "$programs" && wine Uninstall.exe /S) >"$work/uninstall.log" 2>&1 || true
-  for _ in $(seq 1200); do
-    [ ! -e "$programs" ] && [ ! -e "$shortcut" ] && break
-    sleep 0.1
+  # It removes the files first, then the Programs folder, then the uninstall entry: wait for the last.
+  uninstalled() {
+    [ ! -e "$programs" ] && [ ! -e "$shortcut" ] && [ ! -e "$(dirname "$programs")" ] &&
+      ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' >/dev/null 2>&1
+  }
+  for _ in $(seq 240); do
+    uninstalled && break
+    sleep 0.5
   done
-  if [ ! -e "$programs" ] && [ ! -e "$shortcut" ] && [ ! -e "$(dirname "$programs")" ] &&
-    ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' >/dev/null 2>&1; then
+  if uninstalled; then
     pass "the uninstaller removed the program folder (and the empty Programs folder), the Start-menu entry and the uninstall entry"
   else
-    fail "the uninstaller left things behind: $(ls "$programs" 2>/dev/null) $(ls "$shortcut" 2>/dev/null)"
+    left=$(ls -d "$programs" "$shortcut" "$(dirname "$programs")" 2>/dev/null | tr '\n' ' ')
+    wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.nebelfjord.rabenwort2' >/dev/null 2>&1 &&
+      left="$left the uninstall entry"
+    fail "the uninstaller left things behind after 2 minutes: $left"
   fi
 else
   fail "the silent install is incomplete: folder '$programs', shortcut '$shortcut'"
