@@ -130,8 +130,9 @@ describe('📚 Wiederholen', () => {
 
     await page.clock.fastForward(4 * 24 * 3_600_000);
     await choose(page, '📚 Wiederholen');
+    await expect.poll(() => highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
     await expect.poll(() => prompt(page)).toBe('das Buch');
-    expect(await page.locator(`${GAME} .reviewNotice`).count()).toBe(0);
+    await expect.poll(() => page.locator(`${GAME} .reviewNotice`).count()).toBe(0);
     await page.context().close();
   });
 
