@@ -41,3 +41,4 @@ export {
   startRoundOn,
   takeHint,
 } from './engine';
+export { playerNameProblem, type PlayerNameProblem } from './playerNames';

@@ -1,0 +1,12 @@
+// What makes a name usable for a player of the list: something to read, and not a name the
+// list has already (in any spelling of its capitals or spaces around it).
+
+export type PlayerNameProblem = 'empty' | 'taken';
+
+const sameName = (name: string) => name.trim().toLocaleLowerCase('de');
+
+/** Why `name` cannot name a new or renamed player beside `others`, or undefined when it can. */
+export function playerNameProblem(name: string, others: readonly string[]): PlayerNameProblem | undefined {
+  if (name.trim() === '') return 'empty';
+  return others.some((other) => sameName(other) === sameName(name)) ? 'taken' : undefined;
+}
