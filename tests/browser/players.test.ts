@@ -57,6 +57,8 @@ async function playRound(page: Page, category: string, result: { lose: true } | 
   await expect.poll(() => page.locator(`${GAME} .choiceActive`, { hasText: category }).count()).toBe(1);
   for (const letter of 'lose' in result ? 'qjxpfv' : result.win) await page.keyboard.press(letter);
   await page.locator(`${GAME} .headline`).waitFor();
+  await page.locator(`${GAME} .overlay .rune-button`, { hasText: 'Weiter (Enter)' }).click();
+  await page.locator(`${GAME} .headline`).waitFor({ state: 'detached' });
   await page.locator(`${GAME} .rune-button`, { hasText: 'Spiel beenden' }).click();
   await page.locator('.highscore .row').first().waitFor();
 }
@@ -132,7 +134,7 @@ describe('👤 Wer spielt?', () => {
     await page.getByLabel('Neuer Spieler').fill('Ben');
     await page.getByRole('button', { name: '➕ Hinzufügen' }).click();
     await page.getByRole('button', { name: '👤 Ben' }).waitFor();
-    const bensRow = page.locator(`${PLAYERS} .row`, { hasText: 'Ben' });
+    const bensRow = page.locator(`${PLAYERS} .row`, { has: page.getByRole('button', { name: '👤 Ben' }) });
 
     await bensRow.getByRole('button', { name: '🗑️ Entfernen' }).click();
     await expect.poll(() => text(page, '[role="dialog"] .title')).toBe('„Ben“ entfernen?');

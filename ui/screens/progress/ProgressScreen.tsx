@@ -79,6 +79,20 @@ function CountsRow({ category }: { category: CategoryProgress }) {
   );
 }
 
+/** The headings above rows of counts: what the rows are, then the three counts. */
+function HeadRow({ first }: { first: string }) {
+  return (
+    <div class="headRow" style={styles.headRow}>
+      <span class="name" style={styles.name}>
+        {first}
+      </span>
+      <span style={styles.count}>gesehen</span>
+      <span style={styles.count}>gelernt</span>
+      <span style={styles.count}>fällig</span>
+    </div>
+  );
+}
+
 /** One direction's counts: its total, then one row per category and own list. */
 function DirectionCounts({ part }: { part: DirectionProgress }) {
   const { direction, total } = part;
@@ -96,14 +110,7 @@ function DirectionCounts({ part }: { part: DirectionProgress }) {
           <div class="total" style={styles.total}>
             {`${pairsMet(total.met)} gesehen · ${total.learned} gelernt · ${total.due} jetzt fällig`}
           </div>
-          <div class="headRow" style={styles.headRow}>
-            <span class="name" style={styles.name}>
-              Kategorie
-            </span>
-            <span style={styles.count}>gesehen</span>
-            <span style={styles.count}>gelernt</span>
-            <span style={styles.count}>fällig</span>
-          </div>
+          <HeadRow first="Kategorie" />
           {part.categories.map((category) => (
             <CountsRow key={category.name} category={category} />
           ))}
@@ -126,33 +133,10 @@ function EveryoneCard({ everyone }: { everyone: readonly (PlayerOverview & { id:
       <h2 class="title" style={styles.title}>
         Alle Spieler
       </h2>
-      <div class="headRow" style={styles.headRow}>
-        <span class="name" style={styles.name}>
-          Spieler
-        </span>
-        <span style={styles.count}>gesehen</span>
-        <span style={styles.count}>gelernt</span>
-        <span style={styles.count}>fällig</span>
-      </div>
-      {everyone.map(({ id, name, overview }) => {
-        const total = sum(overview);
-        return (
-          <div key={id} class="row everyone" style={styles.row}>
-            <span class="name" style={styles.name}>
-              {name}
-            </span>
-            <span class="count met" style={styles.count}>
-              {total.met}
-            </span>
-            <span class="count learned" style={styles.count}>
-              {total.learned}
-            </span>
-            <span class="count due" style={styles.count}>
-              {total.due}
-            </span>
-          </div>
-        );
-      })}
+      <HeadRow first="Spieler" />
+      {everyone.map(({ id, name, overview }) => (
+        <CountsRow key={id} category={{ name, ...sum(overview) }} />
+      ))}
     </WoodCard>
   );
 }
