@@ -22,3 +22,4 @@ export {
   type PlayerProgress,
   type Players,
 } from './players';
+export { PLAYERS_KEY } from './playersRecord';

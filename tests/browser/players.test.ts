@@ -155,4 +155,48 @@ describe('👤 Wer spielt?', () => {
     expect(await page.getByRole('button', { name: '🗑️ Entfernen' }).count()).toBe(0);
     await page.context().close();
   });
+
+  it('two windows keep each other\'s players, and a game running in one still counts for its player when the other chooses someone else', async () => {
+    const first = await openHome();
+    const second = await first.context().newPage();
+    await second.goto(`${suite.server.url}/`);
+    await expect.poll(() => playing(second)).toBe('Es spielt: Mia');
+
+    // the first window starts Mia's game
+    await first.getByRole('button', { name: '▶ Spielen' }).click();
+    await waitForShownRound(first);
+    expect(await prompt(first)).toBe('das Buch');
+
+    // the second adds Ben and lets him play; then the first adds Ida
+    await openPlayers(second);
+    await second.getByLabel('Neuer Spieler').fill('Ben');
+    await second.getByRole('button', { name: '➕ Hinzufügen' }).click();
+    await second.getByRole('button', { name: '👤 Ben' }).click();
+    await expect.poll(() => playing(second)).toBe('Es spielt: Ben');
+
+    // Mia's game goes on in the first window and is filed under her name
+    for (const letter of 'qjxpfv') await first.keyboard.press(letter);
+    await first.locator(`${GAME} .headline`).waitFor();
+    await first.locator(`${GAME} .overlay .rune-button`, { hasText: 'Weiter (Enter)' }).click();
+    await first.locator(`${GAME} .rune-button`, { hasText: 'Spiel beenden' }).click();
+    await first.locator('.highscore .row').first().waitFor();
+    expect(await first.locator('.highscore .row .name').allInnerTexts()).toEqual(['Mia', 'Mia']);
+    expect(await stored(first, 'rw2_progress')).toBeNull();
+    expect(JSON.parse((await stored(first, 'rw2_player1'))!).progress).toContain('"das Buch"');
+
+    // back home, the first window shows who plays now, adds a player of its own and chooses Mia
+    await first.getByRole('button', { name: 'Go back' }).click();
+    await first.locator(`${GAME}`).waitFor();
+    await first.getByRole('button', { name: 'Go back' }).click();
+    await expect.poll(() => playing(first)).toBe('Es spielt: Ben');
+    await openPlayers(first);
+    await first.getByLabel('Neuer Spieler').fill('Ida');
+    await first.getByRole('button', { name: '➕ Hinzufügen' }).click();
+    await first.getByRole('button', { name: '👤 Mia' }).click();
+    // the second window's home screen follows without being touched
+    await expect.poll(() => playing(second)).toBe('Es spielt: Mia');
+    await second.getByRole('button', { name: '👤 Wer spielt?' }).click();
+    await expect.poll(() => second.locator(`${PLAYERS} .row .choose`).allInnerTexts()).toEqual(['✓ Mia spielt', '👤 Ben', '👤 Ida']);
+    await first.context().close();
+  });
 });

@@ -5,7 +5,7 @@ import HOME_LAYOUT_CSS from './homeLayout.css?inline';
 import { copyrightLine, WEBSITE_SHORT, WEBSITE_URL } from '../../maker';
 import { useEffect, useState } from 'preact/hooks';
 import { shownPlayerName } from '../../../rules';
-import { loadPlayers } from '../../../storage';
+import { loadPlayers, PLAYERS_KEY, SETTINGS_KEY } from '../../../storage';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { pathOf } from '../../navigation/routes';
 import { openLink } from '../../navigation/openLink';
@@ -75,18 +75,25 @@ export default function HomeScreen() {
   const { push } = useNavigation();
   const active = useScreenActive();
   const [player, setPlayer] = useState<string>();
-  // read again whenever the screen comes back: the player may have changed meanwhile
+  // read again whenever the screen comes back, and when another window changes who plays
   useEffect(() => {
     if (!active) return;
     let shown = true;
-    loadPlayers().then(
-      (players) => {
-        if (shown) setPlayer(players.current.name);
-      },
-      () => undefined,
-    );
+    const read = () =>
+      loadPlayers().then(
+        (players) => {
+          if (shown) setPlayer(players.current.name);
+        },
+        () => undefined,
+      );
+    const onStorage = (event: StorageEvent) => {
+      if (event.key === null || event.key === PLAYERS_KEY || event.key === SETTINGS_KEY) void read();
+    };
+    void read();
+    window.addEventListener('storage', onStorage);
     return () => {
       shown = false;
+      window.removeEventListener('storage', onStorage);
     };
   }, [active]);
   return (
