@@ -134,10 +134,18 @@ describe('👤 Wer spielt?', () => {
     await page.getByLabel('Neuer Spieler').fill('Ben');
     await page.getByRole('button', { name: '➕ Hinzufügen' }).click();
     await page.getByRole('button', { name: '👤 Ben' }).waitFor();
-    const bensRow = page.locator(`${PLAYERS} .row`, { has: page.getByRole('button', { name: '👤 Ben' }) });
+
+    // renaming keeps the player; the field has the focus at once
+    await page.locator(`${PLAYERS} .row`, { has: page.getByRole('button', { name: '👤 Ben' }) }).getByRole('button', { name: '✏️ Umbenennen' }).click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('ny');
+    await page.getByRole('button', { name: '💾 Speichern' }).click();
+    await page.getByRole('button', { name: '👤 Benny' }).waitFor();
+    expect(JSON.parse((await stored(page, 'rw2_player2'))!).settings).toBe('{"name":"Benny"}');
+    const bensRow = page.locator(`${PLAYERS} .row`, { has: page.getByRole('button', { name: '👤 Benny' }) });
 
     await bensRow.getByRole('button', { name: '🗑️ Entfernen' }).click();
-    await expect.poll(() => text(page, '[role="dialog"] .title')).toBe('„Ben“ entfernen?');
+    await expect.poll(() => text(page, '[role="dialog"] .title')).toBe('„Benny“ entfernen?');
     expect(await text(page, '[role="dialog"] .text')).toBe(
       'Gelöscht werden der Name, die gewählte Richtung, Kategorie und Fehlerzahl und der noch leere Lernstand samt allem, ' +
         'was „📚 Wiederholen“ noch üben würde. Die Highscores und die eigenen Wortlisten bleiben.',

@@ -40,6 +40,10 @@ type Box = Omit<MessageBoxProps, 'onClose'>;
 function NameForm(props: { label: string; value: string; problem?: string; button: string; onChange: (text: string) => void; onSave: () => void; onCancel?: () => void }) {
   const fieldId = useId();
   const problemId = useId();
+  // a row turned into a form for renaming takes the focus the pressed button had
+  useEffect(() => {
+    if (props.onCancel) document.getElementById(fieldId)?.focus();
+  }, []);
   return (
     <div class="nameForm">
       <label class="label" for={fieldId} style={styles.label}>
