@@ -46,12 +46,16 @@ export async function readPlayersList(store: KeyValueStore): Promise<PlayersList
   return playersListOf(text) ?? rebuiltList(store);
 }
 
-/** Puts a player's own records under the settings and progress keys, exactly as they rested. */
+/**
+ * Puts a player's own records under the settings and progress keys, exactly as they rested.
+ * The keys are emptied first: the records they held rest elsewhere by now, and a storage near
+ * its limit then never has to hold both players' records in place at once.
+ */
 export async function putInPlace(store: KeyValueStore, player: Pick<RestingPlayer, 'settings' | 'progress'>): Promise<void> {
+  for (const key of Object.keys(OWN_RECORDS)) await store.remove(key);
   for (const [key, field] of Object.entries(OWN_RECORDS)) {
     const text = player[field];
-    if (text === null) await store.remove(key);
-    else await store.set(key, text);
+    if (text !== null) await store.set(key, text);
   }
 }
 

@@ -83,6 +83,19 @@ describe('players of one computer', () => {
     expect(store.values.get('rw2_wordlists')).toBe(WORDLISTS);
   });
 
+  it('a change the storage refuses changes nothing, and the next one works', async () => {
+    const store = useStore({ initial: OLD_PROFILE });
+    await addPlayer('Ben');
+    const before = new Map(store.values);
+    store.failing.add('set');
+    await expect(choosePlayer(2)).rejects.toThrow();
+    await expect(addPlayer('Ida')).rejects.toThrow();
+    await expect(removePlayer(2)).rejects.toThrow();
+    expect(store.values).toEqual(before);
+    store.failing.clear();
+    expect((await choosePlayer(2)).current.name).toBe('Ben');
+  });
+
   it('renames the current and a resting player, every other setting kept in its place', async () => {
     const store = useStore({ initial: OLD_PROFILE });
     await addPlayer('Ben');
