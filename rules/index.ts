@@ -28,6 +28,7 @@ export {
   progressOverview,
   type CategoryProgress,
   type DirectionProgress,
+  type ProgressCounts,
   type MissedPair,
   type ProgressOverview,
 } from './progressOverview';
@@ -41,3 +42,4 @@ export {
   startRoundOn,
   takeHint,
 } from './engine';
+export { playerNameProblem, shownPlayerName, type PlayerNameProblem } from './playerNames';

@@ -2,6 +2,7 @@
 import { isObject, type JsonObject } from '../rules/jsonValue';
 import type { HighscoreEntry } from '../rules/types';
 import { objectOf, parse, readText } from './jsonText';
+import { playerStore } from './playerView';
 import { readPlayerName } from './settingsRecord';
 import { getStore, inSequence, type KeyValueStore } from './store';
 
@@ -72,7 +73,8 @@ export function clearHighscores(): Promise<void> {
 export function finishGame(buildEntry: (storedName: string | undefined) => HighscoreEntry): Promise<HighscoreEntry> {
   return inSequence(async () => {
     const store = getStore();
-    const entry = buildEntry(await readPlayerName(store));
+    // the name of the player this window plays as, wherever their records are
+    const entry = buildEntry(await readPlayerName(playerStore(store)));
     await recordHighscoreSteps(store, entry);
     return entry;
   });

@@ -10,3 +10,16 @@ export { HIGHSCORES_KEY, clearHighscores, finishGame, loadHighscores, recordHigh
 export { isStorageFull } from './refusal';
 export { deleteWordList, loadWordLists, saveWordList, WORDLISTS_KEY, type SaveOutcome } from './wordLists';
 export { clearProgress, loadProgress, PROGRESS_KEY, recordRound } from './progressRecord';
+export {
+  addPlayer,
+  choosePlayer,
+  loadEveryonesProgress,
+  loadPlayers,
+  PlayersRefusal,
+  removePlayer,
+  renamePlayer,
+  type Player,
+  type PlayerProgress,
+  type Players,
+} from './players';
+export { PLAYERS_KEY } from './playersRecord';

@@ -4,9 +4,11 @@ import { afterRound, ALL_DIRECTIONS, PROGRESS_LIMITS, type Direction, type PairM
 import type { VocabularyPair } from '../rules/types';
 import { isObject } from '../rules/jsonValue';
 import { parse, readText } from './jsonText';
-import { getStore, inSequence, type KeyValueStore } from './store';
+import { playerStore, settledPlayersList } from './playerView';
+import { PROGRESS_KEY } from './recordKeys';
+import { inSequence, type KeyValueStore } from './store';
 
-export const PROGRESS_KEY = 'rw2_progress';
+export { PROGRESS_KEY };
 export const PROGRESS_VERSION = 1;
 
 // One memory as a compact array: source, German, English, direction (0 "DE→EN", 1 "EN→DE"),
@@ -87,13 +89,13 @@ async function writeProgress(store: KeyValueStore, memories: readonly PairMemory
 
 /** Every remembered pair, the one played longest ago first (none when nothing or something foreign is stored). */
 export function loadProgress(): Promise<PairMemory[]> {
-  return inSequence(() => readProgress(getStore()));
+  return inSequence(() => readProgress(playerStore()));
 }
 
 /** Files a finished round of the pair; resolves with the memories as stored afterwards. */
 export function recordRound(origin: PairOrigin, direction: Direction, rating: RoundRating, now: Date): Promise<PairMemory[]> {
   return inSequence(async () => {
-    const store = getStore();
+    const store = playerStore();
     const memories = afterRound(await readProgress(store), origin, direction, rating, now);
     await writeProgress(store, memories);
     return memories;
@@ -102,16 +104,21 @@ export function recordRound(origin: PairOrigin, direction: Direction, rating: Ro
 
 /** Forgets everything remembered; the other records stay. */
 export function clearProgress(): Promise<void> {
-  return inSequence(() => getStore().remove(PROGRESS_KEY));
+  return inSequence(() => playerStore().remove(PROGRESS_KEY));
 }
 
 /**
  * The steps that forget the pairs of an own list, for the sequences that delete or replace it:
  * all of them, or all but those in `keptPairs` (the pairs a replacing list holds exactly so).
+ * The lists are shared, so every player forgets them.
  */
 export async function forgetListSteps(store: KeyValueStore, listName: string, keptPairs: readonly VocabularyPair[] = []): Promise<void> {
   const keep = new Set(keptPairs.map((pair) => `${pair.de}\u0000${pair.en}`));
-  const memories = await readProgress(store);
-  const kept = memories.filter((memory) => memory.source !== listName || keep.has(`${memory.de}\u0000${memory.en}`));
-  if (kept.length !== memories.length) await writeProgress(store, kept);
+  const players = await settledPlayersList(store);
+  for (const id of players.players) {
+    const own = id === players.current ? store : playerStore(store, id);
+    const memories = await readProgress(own);
+    const kept = memories.filter((memory) => memory.source !== listName || keep.has(`${memory.de}\u0000${memory.en}`));
+    if (kept.length !== memories.length) await writeProgress(own, kept);
+  }
 }

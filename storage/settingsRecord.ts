@@ -3,9 +3,12 @@ import { DEFAULT_SETTINGS } from '../rules/gameChoices';
 import { isObject, type JsonObject } from '../rules/jsonValue';
 import type { GameSettings } from '../rules/types';
 import { objectOf, parse, readText } from './jsonText';
-import { getStore, inSequence, type KeyValueStore } from './store';
+import { playerStore } from './playerView';
+import { nameInSettings, settingsWithName } from './playersRecord';
+import { SETTINGS_KEY } from './recordKeys';
+import { inSequence, type KeyValueStore } from './store';
 
-export const SETTINGS_KEY = 'rw2_settings';
+export { SETTINGS_KEY };
 
 /**
  * The settings record, or undefined when it is absent or not a JSON object.
@@ -28,12 +31,7 @@ function serializeSettings(settings: GameSettings): string {
 
 /** The steps that read the stored name, for sequences that need it on their way. */
 export async function readPlayerName(store: KeyValueStore): Promise<string | undefined> {
-  const stored = await readSettings(store);
-  if (stored === undefined) return undefined;
-  const name = stored.name;
-  if (typeof name === 'string') return name;
-  // a number written by hand is still a usable name; null, objects and the like are not
-  return typeof name === 'number' || typeof name === 'boolean' ? String(name) : '';
+  return nameInSettings(await readText(store, SETTINGS_KEY));
 }
 
 /** The settings with every stored member laid over them; the category falls back to "Alle". */
@@ -45,7 +43,7 @@ function laidOver(current: GameSettings, stored: JsonObject | undefined): GameSe
 
 /** The given settings with every stored member laid over them; the category falls back to "Alle". */
 export function loadGameSettings(current: GameSettings): Promise<GameSettings> {
-  return inSequence(async () => laidOver(current, await readSettings(getStore())));
+  return inSequence(async () => laidOver(current, await readSettings(playerStore())));
 }
 
 /**
@@ -60,7 +58,7 @@ export function saveGameSettings(
   settle: (stored: GameSettings) => GameSettings = (stored) => stored,
 ): Promise<GameSettings> {
   return inSequence(async () => {
-    const store = getStore();
+    const store = playerStore();
     const settings = { ...settle(laidOver({ ...DEFAULT_SETTINGS }, await readSettings(store))), ...choice };
     await store.set(SETTINGS_KEY, serializeSettings(settings));
     return settings;
@@ -69,18 +67,13 @@ export function saveGameSettings(
 
 /** The stored name ("" when the record has none), or undefined when no settings are stored. */
 export function loadPlayerName(): Promise<string | undefined> {
-  return inSequence(() => readPlayerName(getStore()));
+  return inSequence(() => readPlayerName(playerStore()));
 }
 
 /** Stores the name exactly as given; every other stored member stays as it is, in its place. */
 export function savePlayerName(name: string): Promise<void> {
   return inSequence(async () => {
-    const store = getStore();
-    const stored = (await readSettings(store)) ?? {};
-    const entries = Object.entries(stored);
-    const at = entries.findIndex(([key]) => key === 'name');
-    if (at >= 0) entries[at] = ['name', name];
-    else entries.push(['name', name]);
-    await store.set(SETTINGS_KEY, JSON.stringify(objectOf(entries)));
+    const store = playerStore();
+    await store.set(SETTINGS_KEY, settingsWithName(await readText(store, SETTINGS_KEY), name));
   });
 }

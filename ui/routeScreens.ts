@@ -6,6 +6,7 @@ import HomeScreen from './screens/home/HomeScreen';
 import LicenceImageScreen from './screens/licence/LicenceImageScreen';
 import LicenceTextPage from './screens/licence/LicenceTextPage';
 import { NotFoundScreen } from './screens/notFound/NotFoundScreen';
+import PlayersScreen from './screens/players/PlayersScreen';
 import ProgressScreen from './screens/progress/ProgressScreen';
 import SettingsScreen from './screens/settings/SettingsScreen';
 
@@ -17,6 +18,7 @@ export const SCREENS: ScreenTable = {
     settings: SettingsScreen,
     license: LicenceImageScreen,
     progress: ProgressScreen,
+    players: PlayersScreen,
     'legal/lizense': LicenceTextPage,
   },
   notFound: NotFoundScreen,

@@ -34,10 +34,14 @@ describe('layout', () => {
     const [logoWrap] = await boxOf(page, '.logoWrap');
     const [logo] = await boxOf(page, '.logo');
     expect(card).toMatchObject({ width: 520, x: (900 - 520) / 2 });
-    expect(buttons).toHaveLength(5);
+    expect(buttons).toHaveLength(6);
     for (const button of buttons) expect(button).toMatchObject({ x: card!.x + 3 + 16, width: 520 - 2 * (3 + 16) });
     const gaps = buttons.slice(1).map((b, i) => b.y - (buttons[i]!.y + buttons[i]!.height));
-    expect(gaps).toEqual([22, 22, 22, 22]);
+    expect(gaps.slice(0, 4)).toEqual([22, 22, 22, 22]);
+    // who plays stands between the menu and "👤 Wer spielt?"
+    const [player] = await boxOf(page, '.card .player');
+    expect(player!.y).toBeGreaterThan(buttons[4]!.y + buttons[4]!.height);
+    expect(player!.y + player!.height).toBeLessThan(buttons[5]!.y);
     // 4 below the notice, the card's gap of 10 and the button's margin of 6
     expect(buttons[0]!.y - (notice!.y + notice!.height)).toBe(20);
     expect(logoWrap).toMatchObject({ width: 220, height: 220, x: 340 });
@@ -53,8 +57,8 @@ describe('layout', () => {
   ]) {
     it(`shows every button without scrolling at ${viewport.width} × ${viewport.height}, the card beside logo and footer`, async () => {
       const page = await home(viewport);
-      const parts = await boxOf(page, '.logoWrap, .title, .subtitle, .card .rune-button, .footer');
-      expect(parts).toHaveLength(3 + 5 + 2);
+      const parts = await boxOf(page, '.logoWrap, .title, .subtitle, .card .rune-button, .card .player, .footer');
+      expect(parts).toHaveLength(3 + 6 + 1 + 2);
       for (const part of parts) {
         expect(part.y).toBeGreaterThanOrEqual(0);
         expect(part.y + part.height).toBeLessThanOrEqual(viewport.height);
@@ -72,7 +76,7 @@ describe('layout', () => {
       expect(Math.abs(card!.y + card!.height / 2 - (logoWrap!.y + link!.y + link!.height) / 2)).toBeLessThanOrEqual(2);
       // the card keeps its buttons' sizes and spacing
       const buttons = await boxOf(page, '.card .rune-button');
-      expect(buttons.slice(1).map((b, i) => b.y - (buttons[i]!.y + buttons[i]!.height))).toEqual([22, 22, 22, 22]);
+      expect(buttons.slice(1, 5).map((b, i) => b.y - (buttons[i]!.y + buttons[i]!.height))).toEqual([22, 22, 22, 22]);
       await screenshot(page, `home-${viewport.width}x${viewport.height}`);
       await page.context().close();
     });
@@ -111,7 +115,7 @@ describe('layout', () => {
       const offCentre = [...lines.values()].map((l) => Math.abs(l.left - button.left - (button.right - l.right)));
       return { lines: lines.size, centred: offCentre.every((d) => d <= 2) };
     });
-    expect(buttons.map((b) => b.width)).toEqual([182, 182, 182, 182, 182]);
+    expect(buttons.map((b) => b.width)).toEqual([182, 182, 182, 182, 182, 182]);
     expect(label).toEqual({ lines: 2, centred: true });
     expect(buttons[2]!.height).toBeGreaterThan(buttons[0]!.height + 15);
     await page.context().close();

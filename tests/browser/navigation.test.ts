@@ -106,6 +106,7 @@ describe('menu buttons and back', () => {
     ['⚙️ Einstellungen', 'settings', 'Einstellungen', '/settings'],
     ['📜 Lizenz', 'license', 'Lizenz', '/license'],
     ['📈 Lernstand', 'progress', 'Lernstand', '/progress'],
+    ['👤 Wer spielt?', 'players', 'Wer spielt?', '/players'],
   ])('"%s" opens its screen under its header; the back arrow returns home', async (label, route, title, path) => {
     const page = await open('/');
     await page.getByRole('button', { name: label }).click();

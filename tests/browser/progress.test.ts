@@ -156,18 +156,20 @@ describe('📚 Wiederholen', () => {
 });
 
 describe('📈 Lernstand', () => {
+  // a profile without a name: its one player is named as the list shows them
   const CSV =
-    '\uFEFFRichtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n' +
-    'DE→EN;Gesamt;3;0;1\r\n' +
-    'DE→EN;Schule;1;0;0\r\n' +
-    'DE→EN;Tiere;1;0;0\r\n' +
-    'DE→EN;Wetter;1;0;1\r\n' +
-    'EN→DE;Gesamt;1;0;1\r\n' +
-    'EN→DE;Wetter;1;0;1\r\n' +
+    '\uFEFFDatum\r\n2026-05-04\r\n\r\n' +
+    'Spieler;Richtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n' +
+    'Spieler ohne Namen;DE→EN;Gesamt;3;0;1\r\n' +
+    'Spieler ohne Namen;DE→EN;Schule;1;0;0\r\n' +
+    'Spieler ohne Namen;DE→EN;Tiere;1;0;0\r\n' +
+    'Spieler ohne Namen;DE→EN;Wetter;1;0;1\r\n' +
+    'Spieler ohne Namen;EN→DE;Gesamt;1;0;1\r\n' +
+    'Spieler ohne Namen;EN→DE;Wetter;1;0;1\r\n' +
     '\r\n' +
-    'Deutsch;Englisch;Kategorie;Verpasst\r\n' +
-    'wolkig;cloudy;Wetter;2\r\n' +
-    'das Buch;book;Schule;1\r\n';
+    'Spieler;Deutsch;Englisch;Kategorie;Verpasst\r\n' +
+    'Spieler ohne Namen;wolkig;cloudy;Wetter;2\r\n' +
+    'Spieler ohne Namen;das Buch;book;Schule;1\r\n';
 
   const cells = (page: Page, selector: string) =>
     page.locator(selector).evaluateAll((els) => els.map((el) => [...el.children].map((cell) => (cell as HTMLElement).innerText)));
@@ -209,7 +211,7 @@ describe('📈 Lernstand', () => {
     await screenshot(page, 'progress-screen');
 
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '📤 Lernstand exportieren' }).click()]);
-    expect(download.suggestedFilename()).toBe('Lernstand.csv');
+    expect(download.suggestedFilename()).toBe('Lernstand_Spieler ohne Namen_2026-05-04.csv');
     const bytes = readFileSync(await download.path());
     expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     expect(bytes.toString('utf8')).toBe(CSV);

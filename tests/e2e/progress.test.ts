@@ -9,6 +9,13 @@ import { desktopSuite } from './desktopSuite';
 import { press, steerDrawsToFirst, texts, waitForRoute, waitForText } from './screens';
 import { findWindow, pressKey } from './xwindow';
 
+// the export is named after the player (none named here) and the day where the player is
+const localDay = () => {
+  const now = new Date();
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
+};
+const exportName = () => `Lernstand_Spieler ohne Namen_${localDay()}.csv`;
+
 describe('learning in the window', () => {
   let downloads = '';
   const suite = desktopSuite({
@@ -46,14 +53,19 @@ describe('learning in the window', () => {
     await waitForText(session, '.total', (t) => t === '1 Paar gesehen · 0 gelernt · 1 jetzt fällig');
     await press(session, '📤 Lernstand exportieren');
 
-    const file = join(downloads, 'Lernstand.csv');
+    const file = join(downloads, exportName());
     const text = await waitFor('the saved export', () => {
       if (!existsSync(file)) return undefined;
       const bytes = readFileSync(file);
       // complete once its last line has arrived
       return bytes.toString('utf8').endsWith('das Buch;book;Schule;1\r\n') ? bytes.toString('utf8') : undefined;
     }, 30_000);
-    expect(text.startsWith('\uFEFFRichtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\nDE→EN;Gesamt;1;0;1\r\nDE→EN;Schule;1;0;1\r\n')).toBe(true);
+    expect(
+      text.startsWith(
+        `\uFEFFDatum\r\n${localDay()}\r\n\r\nSpieler;Richtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n` +
+          'Spieler ohne Namen;DE→EN;Gesamt;1;0;1\r\nSpieler ohne Namen;DE→EN;Schule;1;0;1\r\n',
+      ),
+    ).toBe(true);
     // the program stays on the screen: the download opened no page and no window
     expect(await session.windowHandles()).toHaveLength(1);
     expect(new URL(await session.currentUrl()).pathname).toBe('/progress');
@@ -77,7 +89,7 @@ describe('learning in the window', () => {
     await session.navigate(await made('<title>fremd</title>', true)).catch(() => undefined);
     await stillTheGame();
     await session.navigate(await made('<title>fremd</title>', false)).catch(() => undefined);
-    await waitFor('the page\'s file saved', () => (readdirSync(downloads).some((name) => name !== 'Lernstand.csv' && readFileSync(join(downloads, name), 'utf8') === '<title>fremd</title>') ? true : undefined), 30_000);
+    await waitFor('the page\'s file saved', () => (readdirSync(downloads).some((name) => name !== exportName() && readFileSync(join(downloads, name), 'utf8') === '<title>fremd</title>') ? true : undefined), 30_000);
     await stillTheGame();
   });
 });
@@ -85,7 +97,7 @@ describe('learning in the window', () => {
 describe('the export in the desktop\'s save dialog', () => {
   const suite = desktopSuite({ launch: true });
 
-  it('offers "Lernstand.csv" in the player\'s folder and saves it there on Enter', async () => {
+  it('offers the export, named after player and day, in the player\'s folder and saves it there on Enter', async () => {
     const { session } = suite.game;
     await waitForRoute(session, 'index');
     await press(session, '📈 Lernstand');
@@ -94,13 +106,15 @@ describe('the export in the desktop\'s save dialog', () => {
     await waitFor('the save dialog', () => findWindow(suite.desktop.display.name, 'Speichern unter')?.viewable || undefined, 30_000);
     // the file name field has the focus, with the suggested name filled in
     expect(pressKey(suite.desktop.display.name, 'Speichern unter', 'Return')).toBe(true);
-    const file = join(suite.desktop.home.path, 'Lernstand.csv');
+    const file = join(suite.desktop.home.path, exportName());
     const text = await waitFor('the saved export', () => {
       if (!existsSync(file)) return undefined;
       const saved = readFileSync(file, 'utf8');
       return saved.endsWith('Verpasst\r\n') ? saved : undefined;
     }, 30_000);
-    expect(text).toBe('\uFEFFRichtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n\r\nDeutsch;Englisch;Kategorie;Verpasst\r\n');
+    expect(text).toBe(
+      `\uFEFFDatum\r\n${localDay()}\r\n\r\nSpieler;Richtung;Kategorie;Paare gesehen;Paare gelernt;Paare jetzt fällig\r\n\r\nSpieler;Deutsch;Englisch;Kategorie;Verpasst\r\n`,
+    );
     await waitFor('the dialog to close', () => (findWindow(suite.desktop.display.name, 'Speichern unter')?.viewable ? undefined : true), 30_000);
     // once the dialog has gone, the page says where the file went, as far as it can know
     await waitForText(session, '[role="dialog"] .title', (t) => t === 'Lernstand exportiert');

@@ -14,6 +14,7 @@ const CASES = [
   { path: '/highscore', route: 'highscore', headerTitle: 'Highscores' },
   { path: '/settings', route: 'settings', headerTitle: 'Einstellungen' },
   { path: '/license', route: 'license', headerTitle: 'Lizenz' },
+  { path: '/players', route: 'players', headerTitle: 'Wer spielt?' },
   { path: '/legal/lizense', route: 'legal/lizense', headerTitle: 'legal/lizense' },
   { path: '/nirgendwo/zu/finden', route: 'not-found', headerTitle: null },
   // a trailing slash and a query are not part of the route

@@ -61,6 +61,7 @@ describe('every screen at 900 × 600', () => {
     { route: 'highscore', open: (s: WebDriverSession) => press(s, '🏆 Highscores'), least: 1 },
     { route: 'settings', open: (s: WebDriverSession) => press(s, '⚙️ Einstellungen'), least: 5 },
     { route: 'license', open: (s: WebDriverSession) => press(s, '📜 Lizenz'), least: 1 },
+    { route: 'players', open: (s: WebDriverSession) => press(s, '👤 Wer spielt?'), least: 5 },
     { route: 'legal/lizense', open: (s: WebDriverSession) => s.navigate(`${ORIGIN}/legal/lizense`), least: 5 },
   ];
   for (const { route, open, least } of screens) {

@@ -73,3 +73,5 @@ export function startNotice(search: string): Message | null {
   if (storage === 'memory') return PROFILE_NOT_KEPT;
   return storage === 'readonly' ? PROFILE_READ_ONLY : null;
 }
+
+export const PLAYERS_NOT_CHANGED = refused('Nicht gespeichert', 'Die Spielerliste konnte nicht geändert werden.');

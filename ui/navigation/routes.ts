@@ -16,6 +16,7 @@ export const ROUTES = [
   { name: 'settings', path: '/settings', header: true, title: 'Einstellungen' },
   { name: 'license', path: '/license', header: true, title: 'Lizenz' },
   { name: 'progress', path: '/progress', header: true, title: 'Lernstand' },
+  { name: 'players', path: '/players', header: true, title: 'Wer spielt?' },
   // reached only by its address; it gets the shared header with its route name as title
   { name: 'legal/lizense', path: '/legal/lizense', header: true, title: 'legal/lizense' },
 ] as const satisfies readonly Route[];

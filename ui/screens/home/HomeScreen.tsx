@@ -3,7 +3,10 @@ import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
 import HOME_LAYOUT_CSS from './homeLayout.css?inline';
 import { copyrightLine, WEBSITE_SHORT, WEBSITE_URL } from '../../maker';
-import { useNavigation } from '../../navigation/NavigationContext';
+import { useEffect, useState } from 'preact/hooks';
+import { shownPlayerName } from '../../../rules';
+import { loadPlayers, PLAYERS_KEY, SETTINGS_KEY } from '../../../storage';
+import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { pathOf } from '../../navigation/routes';
 import { openLink } from '../../navigation/openLink';
 import { PICTURES } from '../../theme/pictures';
@@ -52,6 +55,8 @@ const styles = {
   sep: { ...centredText, color: COLORS.wood, fontSize: 14, marginTop: 24 },
   footer: { ...centredText, color: COLORS.light, fontSize: 14, marginTop: 6 },
   link: { color: COLORS.gold, textDecoration: 'underline' },
+  player: { ...centredText, color: COLORS.light, fontSize: 16, marginTop: 8 },
+  playerName: { color: COLORS.gold, fontWeight: 800 },
 } satisfies StyleRecord;
 
 const MENU = [
@@ -68,6 +73,29 @@ const MENU = [
  */
 export default function HomeScreen() {
   const { push } = useNavigation();
+  const active = useScreenActive();
+  const [player, setPlayer] = useState<string>();
+  // read again whenever the screen comes back, and when another window changes who plays
+  useEffect(() => {
+    if (!active) return;
+    let shown = true;
+    const read = () =>
+      loadPlayers().then(
+        (players) => {
+          if (shown) setPlayer(players.current.name);
+        },
+        () => undefined,
+      );
+    const onStorage = (event: StorageEvent) => {
+      if (event.key === null || event.key === PLAYERS_KEY || event.key === SETTINGS_KEY) void read();
+    };
+    void read();
+    window.addEventListener('storage', onStorage);
+    return () => {
+      shown = false;
+      window.removeEventListener('storage', onStorage);
+    };
+  }, [active]);
   return (
     <div class="screen home" style={styles.screen}>
       <style>{HOME_LAYOUT_CSS}</style>
@@ -98,6 +126,13 @@ export default function HomeScreen() {
               {MENU.map((item) => (
                 <RuneButton key={item.path} title={item.title} onPress={() => push(item.path)} />
               ))}
+              <div class="player" style={styles.player}>
+                Es spielt:{' '}
+                <span class="playerName" style={styles.playerName}>
+                  {player === undefined ? '…' : shownPlayerName(player)}
+                </span>
+              </div>
+              <RuneButton title="👤 Wer spielt?" onPress={() => push(pathOf('players'))} />
             </WoodCard>
             <div class="footerBlock" style={styles.footerBlock}>
               <div class="sep" style={styles.sep}>

@@ -1,13 +1,22 @@
 import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { EMPTY_OVERVIEW, isEmptyOverview, progressOverview, type CategoryProgress, type DirectionProgress, type ProgressOverview } from '../../../rules';
-import { clearProgress, loadProgress, loadWordLists } from '../../../storage';
+import {
+  EMPTY_OVERVIEW,
+  isEmptyOverview,
+  progressOverview,
+  shownPlayerName,
+  type CategoryProgress,
+  type DirectionProgress,
+  type ProgressCounts,
+  type ProgressOverview,
+} from '../../../rules';
+import { clearProgress, loadEveryonesProgress, loadPlayers, loadWordLists, type Player } from '../../../storage';
 import { MessageBox, type MessageBoxProps } from '../../components/MessageBox';
 import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
 import { PROGRESS_NOT_CLEARED } from '../../messages/storageMessages';
 import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
-import { CSV_FILE_NAME, CSV_MEDIA_TYPE, progressCsv } from './progressCsv';
+import { csvFileName, CSV_MEDIA_TYPE, localDate, progressCsv, type PlayerOverview } from './progressCsv';
 import { saveFile } from './saveFile';
 
 const cell = { flex: 'none', width: 80, textAlign: 'right', color: COLORS.light } as const;
@@ -35,16 +44,16 @@ const styles = {
 } satisfies Record<string, JSX.CSSProperties>;
 
 
-const RESET_QUESTION = {
+const resetQuestion = (name: string) => ({
   title: 'Lernstand zurücksetzen?',
-  text: 'Alles, was das Spiel über gelernte und verpasste Wörter weiß, wird gelöscht. Name, Einstellungen, Highscores und Wortlisten bleiben.',
-};
+  text: `Alles, was das Spiel über ${name}s gelernte und verpasste Wörter weiß, wird gelöscht. Name, Einstellungen, Highscores, Wortlisten und der Lernstand der anderen Spieler bleiben.`,
+});
 const RESET_DONE = { title: 'Zurückgesetzt', text: 'Der Lernstand ist gelöscht.' };
 // The page hands the file over and cannot see what the desktop's save dialog did with it.
-const EXPORT_HANDED_OVER = {
+const exportHandedOver = (file: string) => ({
   title: 'Lernstand exportiert',
-  text: `„${CSV_FILE_NAME}“ ist zum Speichern übergeben. Hast du im Dialog einen Ort gewählt und gespeichert, liegt die Datei jetzt dort; hast du abgebrochen, wurde nichts gespeichert.`,
-};
+  text: `„${file}“ ist zum Speichern übergeben. Hast du im Dialog einen Ort gewählt und gespeichert, liegt die Datei jetzt dort; hast du abgebrochen, wurde nichts gespeichert.`,
+});
 const EXPORT_FAILED = { title: 'Nicht exportiert', text: 'Der Lernstand konnte nicht als Datei übergeben werden.' };
 
 const pairsMet = (count: number) => (count === 1 ? '1 Paar' : `${count} Paare`);
@@ -70,6 +79,20 @@ function CountsRow({ category }: { category: CategoryProgress }) {
   );
 }
 
+/** The headings above rows of counts: what the rows are, then the three counts. */
+function HeadRow({ first }: { first: string }) {
+  return (
+    <div class="headRow" style={styles.headRow}>
+      <span class="name" style={styles.name}>
+        {first}
+      </span>
+      <span style={styles.count}>gesehen</span>
+      <span style={styles.count}>gelernt</span>
+      <span style={styles.count}>fällig</span>
+    </div>
+  );
+}
+
 /** One direction's counts: its total, then one row per category and own list. */
 function DirectionCounts({ part }: { part: DirectionProgress }) {
   const { direction, total } = part;
@@ -87,14 +110,7 @@ function DirectionCounts({ part }: { part: DirectionProgress }) {
           <div class="total" style={styles.total}>
             {`${pairsMet(total.met)} gesehen · ${total.learned} gelernt · ${total.due} jetzt fällig`}
           </div>
-          <div class="headRow" style={styles.headRow}>
-            <span class="name" style={styles.name}>
-              Kategorie
-            </span>
-            <span style={styles.count}>gesehen</span>
-            <span style={styles.count}>gelernt</span>
-            <span style={styles.count}>fällig</span>
-          </div>
+          <HeadRow first="Kategorie" />
           {part.categories.map((category) => (
             <CountsRow key={category.name} category={category} />
           ))}
@@ -104,16 +120,45 @@ function DirectionCounts({ part }: { part: DirectionProgress }) {
   );
 }
 
+const sum = (overview: ProgressOverview): ProgressCounts =>
+  overview.directions.reduce(
+    (all, { total }) => ({ met: all.met + total.met, learned: all.learned + total.learned, due: all.due + total.due }),
+    { met: 0, learned: 0, due: 0 },
+  );
+
+/** Every player's totals side by side, over all directions, for parents and teachers. */
+function EveryoneCard({ everyone }: { everyone: readonly (PlayerOverview & { id: number })[] }) {
+  return (
+    <WoodCard name="card everyoneCard">
+      <h2 class="title" style={styles.title}>
+        Alle Spieler
+      </h2>
+      <HeadRow first="Spieler" />
+      {everyone.map(({ id, name, overview }) => (
+        <CountsRow key={id} category={{ name, ...sum(overview) }} />
+      ))}
+    </WoodCard>
+  );
+}
+
 /** What the learner has met, learned and keeps missing, per direction, category and own list. */
 export default function ProgressScreen() {
   const [overview, setOverview] = useState<ProgressOverview>(EMPTY_OVERVIEW);
+  const [player, setPlayer] = useState<Player>();
+  const [everyone, setEveryone] = useState<(PlayerOverview & { id: number })[]>([]);
   const [box, setBox] = useState<Box | null>(null);
   const open = useRef(true);
+  const shownName = player ? shownPlayerName(player.name) : '';
 
   useEffect(() => {
-    Promise.all([loadProgress(), loadWordLists()]).then(
-      ([memories, lists]) => {
-        if (open.current) setOverview(progressOverview(memories, lists, new Date()));
+    Promise.all([loadPlayers(), loadEveryonesProgress(), loadWordLists()]).then(
+      ([players, progress, lists]) => {
+        if (!open.current) return;
+        const now = new Date();
+        const overviews = progress.map(({ player: each, memories }) => ({ id: each.id, name: shownPlayerName(each.name), overview: progressOverview(memories, lists, now) }));
+        setPlayer(players.current);
+        setOverview(overviews.find(({ id }) => id === players.current.id)?.overview ?? EMPTY_OVERVIEW);
+        setEveryone(overviews);
       },
       // an unreadable store leaves the empty state, like a first run
       () => undefined,
@@ -128,6 +173,7 @@ export default function ProgressScreen() {
       () => {
         if (!open.current) return;
         setOverview(EMPTY_OVERVIEW);
+        setEveryone((all) => all.map((each) => (each.id === player?.id ? { ...each, overview: EMPTY_OVERVIEW } : each)));
         setBox(RESET_DONE);
       },
       () => {
@@ -135,16 +181,18 @@ export default function ProgressScreen() {
       },
     );
 
-  const exportCsv = () => {
+  const exportCsv = (whose: 'current' | 'everyone') => {
+    const date = localDate(new Date());
+    const file = csvFileName(whose === 'everyone' ? 'everyone' : shownName, date);
     try {
-      saveFile(CSV_FILE_NAME, progressCsv(overview), CSV_MEDIA_TYPE);
+      saveFile(file, progressCsv(whose === 'everyone' ? everyone : [{ name: shownName, overview }], date), CSV_MEDIA_TYPE);
     } catch {
       setBox(EXPORT_FAILED);
       return;
     }
     // shown at once: while the desktop's save dialog is open it covers the page, so the
     // player reads this when it closes
-    setBox(EXPORT_HANDED_OVER);
+    setBox(exportHandedOver(file));
   };
 
   return (
@@ -152,7 +200,7 @@ export default function ProgressScreen() {
       <div class="content" style={styles.content}>
         <WoodCard name="card countsCard">
           <h2 class="title" style={styles.title}>
-            Lernstand
+            {player ? `Lernstand von ${shownName}` : 'Lernstand'}
           </h2>
           {isEmptyOverview(overview) ? (
             <div class="empty" style={styles.empty}>
@@ -185,13 +233,15 @@ export default function ProgressScreen() {
             ))}
           </WoodCard>
         )}
+        {everyone.length > 1 && <EveryoneCard everyone={everyone} />}
         <WoodCard name="card actionsCard">
-          <RuneButton title="📤 Lernstand exportieren" onPress={exportCsv} />
+          <RuneButton title="📤 Lernstand exportieren" onPress={() => exportCsv('current')} />
+          {everyone.length > 1 && <RuneButton title="📤 Alle Spieler exportieren" onPress={() => exportCsv('everyone')} />}
           <RuneButton
             title="🗑️ Lernstand zurücksetzen"
             onPress={() =>
               setBox({
-                ...RESET_QUESTION,
+                ...resetQuestion(shownName),
                 confirm: {
                   title: '🗑️ Zurücksetzen',
                   onConfirm: () => {
