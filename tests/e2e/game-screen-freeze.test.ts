@@ -32,6 +32,8 @@ describe('the game screen under memory pressure', () => {
       for (let visit = 1; visit <= VISITS; visit++) {
         await press(session, '▶ Spielen');
         await waitForRoute(session, 'game');
+        // the media elements are made when the sound is first switched on
+        await press(session, '🔇 Sound aus');
         await press(session, 'Go back');
         await waitForRoute(session, 'index');
       }

@@ -105,12 +105,13 @@ describe('sound cues', () => {
 
   it('plays the cues of a round with sound on', async () => {
     const { session } = suite.game;
-    // the players appear once their files have arrived
+    // no player before the sound is first switched on
+    expect(await session.execute<number>('return window.__e2ePlayers;')).toBe(0);
+    await press(session, '🔇 Sound aus');
+    await findButton(session, '🔊 Sound an');
     await waitFor('a player for each of the four cues', async () =>
       (await session.execute<number>('return window.__e2ePlayers;')) === 4 ? true : undefined,
     );
-    await press(session, '🔇 Sound aus');
-    await findButton(session, '🔊 Sound an');
     // "das Buch" → "book": a hit, a miss, a hit, then the winning letter
     for (const key of ['b', 'q', 'o', 'k']) await session.pressKeys(key);
     await waitForText(session, '.overlay .headline', (t) => t === 'GESCHAFFT!');

@@ -43,18 +43,27 @@ function fakeBackend(options: { failFetch?: string[]; refusePlay?: boolean; thro
 const settle = () => new Promise((done) => setTimeout(done, 0));
 
 describe('sound player', () => {
-  it('prepares one preloaded player per cue at volume 0.9 from playable URLs, once', async () => {
+  it('fetches every file ahead and makes one preloaded player per cue at volume 0.9 when the sound is first switched on', async () => {
     const { backend, players, requested } = fakeBackend();
     const sound = createSoundPlayer(FILES, backend);
     sound.prepare();
     sound.prepare();
     await settle();
     expect(requested).toEqual(['/c.mp3', '/w.mp3', '/v.mp3', '/l.mp3']);
+    // no media element (and so no media pipeline) while the sound has never been on
+    expect(players.size).toBe(0);
+    sound.toggle();
+    await settle();
+    expect(players.size).toBe(4);
     for (const player of players.values()) {
       expect(player.src).toMatch(/^blob:/);
       expect(player.preload).toBe('auto');
       expect(player.volume).toBe(0.9);
     }
+    sound.toggle();
+    sound.toggle();
+    await settle();
+    expect(players.size).toBe(4);
   });
 
   it('is off at first; switching on plays nothing until the next cue', async () => {
@@ -66,6 +75,7 @@ describe('sound player', () => {
     sound.play('correct');
     sound.toggle();
     expect(sound.on).toBe(true);
+    await settle();
     expect([...players.values()].every((p) => p.starts.length === 0)).toBe(true);
     sound.play('wrong');
     sound.toggle();
@@ -79,6 +89,7 @@ describe('sound player', () => {
     sound.prepare();
     await settle();
     sound.toggle();
+    await settle();
     sound.play('correct');
     sound.play('win');
     sound.play('correct');
@@ -92,6 +103,7 @@ describe('sound player', () => {
     sound.prepare();
     await settle();
     sound.toggle();
+    await settle();
     expect(() => {
       sound.play('wrong');
       sound.play('lose');
@@ -104,6 +116,7 @@ describe('sound player', () => {
     noAudio.prepare();
     await settle();
     noAudio.toggle();
+    await settle();
     expect(noAudio.on).toBe(true);
     expect(() => noAudio.play('win')).not.toThrow();
   });
@@ -111,30 +124,34 @@ describe('sound player', () => {
 
 describe('players shared by every game screen', () => {
   it('makes one media element per file for the page, so no screen leaves one to be collected', async () => {
-    const { backend, players, requested } = fakeBackend();
+    const { backend, players } = fakeBackend();
     const first = createSoundPlayer(FILES, backend);
     first.prepare();
+    first.toggle();
     await settle();
     const made = [...players.values()];
+    expect(made).toHaveLength(4);
     const second = createSoundPlayer(FILES, backend);
     second.prepare();
-    await settle();
     second.toggle();
+    await settle();
     second.play('win');
-    expect(requested).toHaveLength(4);
     expect([...players.values()]).toEqual(made);
     expect(players.get('/v.mp3')!.starts).toEqual([0]);
   });
 
   it('tries a cue that failed again at the next screen', async () => {
     const flaky = fakeBackend({ failFetch: ['/w.mp3'] });
-    createSoundPlayer(FILES, flaky.backend).prepare();
+    const first = createSoundPlayer(FILES, flaky.backend);
+    first.prepare();
+    first.toggle();
     await settle();
+    expect(flaky.players.has('/w.mp3')).toBe(false);
     flaky.backend.playableUrl = async (url) => `blob:${url}`;
     const next = createSoundPlayer(FILES, flaky.backend);
     next.prepare();
-    await settle();
     next.toggle();
+    await settle();
     next.play('wrong');
     expect(flaky.players.get('/w.mp3')!.starts).toHaveLength(1);
   });

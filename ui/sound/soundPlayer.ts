@@ -2,7 +2,9 @@
 // program's private scheme, so every file is fetched and played from a blob URL. The media
 // elements live as long as the page and every game screen reuses them: the desktop web view
 // tears a collected element's media pipeline down on the page's main thread, and that teardown
-// can deadlock it for good.
+// can deadlock it for good. For the same reason they are made only once the player first
+// switches the sound on: a page that goes (a reload, a new start page) while an element's
+// pipeline is still starting freezes the same way, and most games are played without sound.
 import type { Cue } from '../../rules/types';
 
 export const CUES: readonly Cue[] = ['correct', 'wrong', 'win', 'lose'];
@@ -23,7 +25,7 @@ export interface SoundBackend {
 }
 
 export interface SoundPlayer {
-  /** make one player per cue; players appear as their files arrive */
+  /** fetch every cue's file ahead of use; the players are made when the sound is first switched on */
   prepare(): void;
   play(cue: Cue): void;
   toggle(): void;
@@ -84,12 +86,19 @@ export function createSoundPlayer(files: Readonly<Record<Cue, string>>, backend:
   let on = false;
   let prepared = false;
 
+  let made = false;
+
   const make = async (cue: Cue) => {
     try {
       players.set(cue, await sharedPlayer(backend, files[cue]));
     } catch {
       // this cue stays silent
     }
+  };
+  const makePlayers = () => {
+    if (made) return;
+    made = true;
+    for (const cue of CUES) void make(cue);
   };
 
   return {
@@ -99,7 +108,8 @@ export function createSoundPlayer(files: Readonly<Record<Cue, string>>, backend:
     prepare() {
       if (prepared) return;
       prepared = true;
-      for (const cue of CUES) void make(cue);
+      // a file that fails here is fetched again when its player is made
+      for (const cue of CUES) backend.playableUrl(files[cue]).catch(() => undefined);
     },
     play(cue) {
       if (!on) return;
@@ -115,6 +125,7 @@ export function createSoundPlayer(files: Readonly<Record<Cue, string>>, backend:
     },
     toggle() {
       on = !on;
+      if (on) makePlayers();
     },
   };
 }
