@@ -5,8 +5,16 @@ export {
   setStore,
   type KeyValueStore,
 } from './store';
-export { SETTINGS_KEY, loadGameSettings, loadPlayerName, saveGameSettings, savePlayerName } from './settingsRecord';
+export {
+  SETTINGS_KEY,
+  loadGameSettings,
+  loadPlayerName,
+  loadPronunciation,
+  saveGameSettings,
+  savePlayerName,
+  savePronunciation,
+} from './settingsRecord';
 export { HIGHSCORES_KEY, clearHighscores, finishGame, loadHighscores, recordHighscore } from './highscoresRecord';
 export { isStorageFull } from './refusal';
 export { deleteWordList, loadWordLists, saveWordList, WORDLISTS_KEY, type SaveOutcome } from './wordLists';
-export { clearProgress, loadProgress, PROGRESS_KEY, recordRound } from './progressRecord';
+export { clearProgress, LISTENING_PROGRESS_KEY, loadProgress, PROGRESS_KEY, recordRound } from './progressRecord';
