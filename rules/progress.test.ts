@@ -205,6 +205,7 @@ describe('overview', () => {
         ],
       },
       { direction: 'EN→DE', total: { met: 2, learned: 0, due: 1 }, categories: [{ name: 'Tiere', met: 2, learned: 0, due: 1 }] },
+      { direction: '🎧 Hören', total: { met: 0, learned: 0, due: 0 }, categories: [] },
     ]);
     expect(overview.mostMissed).toEqual([
       { ...BUTTERFLY, misses: 3 },

@@ -73,3 +73,5 @@ export function startNotice(search: string): Message | null {
   if (storage === 'memory') return PROFILE_NOT_KEPT;
   return storage === 'readonly' ? PROFILE_READ_ONLY : null;
 }
+
+export const PRONUNCIATION_NOT_SAVED = refused('Nicht gespeichert', 'Die Einstellung zur Aussprache konnte nicht gespeichert werden.');
