@@ -205,11 +205,21 @@ describe('overview', () => {
         ],
       },
       { direction: 'EN→DE', total: { met: 2, learned: 0, due: 1 }, categories: [{ name: 'Tiere', met: 2, learned: 0, due: 1 }] },
-      { direction: '🎧 Hören', total: { met: 0, learned: 0, due: 0 }, categories: [] },
     ]);
     expect(overview.mostMissed).toEqual([
       { ...BUTTERFLY, misses: 3 },
       { ...COW, misses: 2 },
     ]);
+  });
+
+  it('shows listening as a direction of its own once a word was heard', () => {
+    const heard = afterRound([], COW, '🎧 Hören', 'again', MORNING);
+    const overview = progressOverview(heard, [], MORNING);
+    expect(overview.directions.map((part) => [part.direction, part.total.met])).toEqual([
+      ['DE→EN', 0],
+      ['EN→DE', 0],
+      ['🎧 Hören', 1],
+    ]);
+    expect(overview.mostMissed).toEqual([{ ...COW, misses: 1 }]);
   });
 });
