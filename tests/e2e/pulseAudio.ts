@@ -45,11 +45,12 @@ export function startSoundServer(folder: string, baseEnv: NodeJS.ProcessEnv): So
   );
   return {
     env,
-    ready: () =>
-      waitFor('the sound server', () => {
+    async ready() {
+      await waitFor('the sound server', () => {
         if (server.child.exitCode !== null) throw new Error(`pulseaudio ended: ${server.output()}`);
         return existsSync(socket) ? true : undefined;
-      }),
+      });
+    },
     record() {
       const recorder = start(
         'parec',

@@ -1,4 +1,5 @@
 import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
+import { LISTENING } from '../../../rules';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
@@ -20,7 +21,6 @@ import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, typ
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { createSoundPlayer } from '../../sound/soundPlayer';
 import { sharedSpeaker } from '../../speech/speaker';
-import { LISTENING } from '../../../rules';
 import { COLORS, SCROLLING_SCREEN, type StyleRecord } from '../../theme/theme';
 
 const styles = {
