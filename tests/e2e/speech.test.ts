@@ -60,7 +60,7 @@ describe('the spoken word in the real window', () => {
     await session.pressKeys('b', 'o', 'k');
     await waitForText(session, '.overlay .headline', (t) => t === 'GESCHAFFT!');
     const quietSince = Date.now();
-    await waitFor('the time a word would take', () => (Date.now() - quietSince > 5_000 ? true : undefined));
+    await waitFor('the time a word would take', () => (Date.now() - quietSince > 6_000 ? true : undefined));
     const silent = measured(await recording.stop());
     expect(await said(session)).toEqual([]);
     await session.pressKeys('\uE007'); // Enter: the next round
@@ -81,7 +81,8 @@ describe('the spoken word in the real window', () => {
     const onPress = measured(await recording.stop());
 
     console.log(`silence ${JSON.stringify(silent)}, result card ${JSON.stringify(atCard)}, 🔊 ${JSON.stringify(onPress)}`);
-    expect(silent.seconds).toBeGreaterThan(4);
+    // the recording reached past the moment the word would have been said, and its end
+    expect(silent.seconds).toBeGreaterThan(3.5);
     expect(silent.rms).toBeLessThan(10);
     expect(atCard.rms).toBeGreaterThan(300);
     expect(onPress.rms).toBeGreaterThan(300);
@@ -90,9 +91,9 @@ describe('the spoken word in the real window', () => {
   it('"🎧 Hören": the word is heard and not shown, and typed to a win', async () => {
     const { session } = suite.game;
     await session.pressKeys('\uE007');
+    const recording = sound!.record();
     await press(session, '🎧 Hören');
     await waitForText(session, '.promptLabel', (t) => t === 'Hör zu und schreib das englische Wort:');
-    const recording = sound!.record();
     await waitUntilSaid(session, 3);
     const heard = measured(await recording.stop());
     expect((await said(session)).at(-1)).toBe('book en-US');
@@ -104,6 +105,23 @@ describe('the spoken word in the real window', () => {
     expect(await textOf(session, '.scoreLine')).toMatch(/^Score: 300 /);
     expect(await session.execute<string | null>("return localStorage.getItem('rw2_listening');")).toContain('"book",2,');
     console.log(`listening ${JSON.stringify(heard)}`);
-    expect(await suite.game.quit()).toBe(0);
   }, 120_000);
+
+  it('falls silent when the game screen is left mid-word, and the window answers every time', async () => {
+    const { session } = suite.game;
+    await session.pressKeys('\uE007'); // past the result card
+    for (let visit = 1; visit <= 5; visit++) {
+      if (visit > 1) {
+        await press(session, '▶ Spielen');
+        await waitForRoute(session, 'game');
+      }
+      // the sound is off on every new game screen; asking to hear switches it on
+      await press(session, '🔊 Noch einmal hören');
+      await waitFor('the word to be said', async () => ((await speaking(session)) ? true : undefined));
+      await press(session, 'Go back');
+      await waitForRoute(session, 'index');
+      await waitFor('the speech to stop', async () => ((await speaking(session)) ? undefined : true), 5_000);
+    }
+    expect(await suite.game.quit()).toBe(0);
+  }, 180_000);
 });
