@@ -7,9 +7,10 @@ const styles = {
   promptLabel: { color: COLORS.gold, fontSize: 14, textAlign: 'center', marginBottom: 4 },
   // where the focus rests after a result card: read, not pressed, so no outline
   focusRest: { outline: 'none' },
-  prompt: { color: COLORS.light, fontSize: 24, fontWeight: 900, textAlign: 'center', overflowWrap: 'break-word' },
-  // in the prompt's line, at its size: no line of its own, so the card keeps its height
-  speakButton: { marginLeft: '0.4em', fontSize: '0.8em', verticalAlign: 'baseline' },
+  prompt: { color: COLORS.light, fontSize: 24, fontWeight: 900, textAlign: 'center', overflowWrap: 'break-word', minWidth: 0 },
+  // the prompt with its 🔊 beside it in one line, so the card keeps its height
+  promptLine: { display: 'flex', flexDirection: 'row', justifyContent: 'center', alignItems: 'center' },
+  speakButton: { marginLeft: 8, fontSize: 20, flex: 'none' },
   hearAgain: { marginLeft: '0.5em', fontSize: '0.6em', fontWeight: 800, color: COLORS.gold, verticalAlign: 'middle' },
   listeningProblem: { marginLeft: '0.5em', fontSize: '0.55em', fontWeight: 600, color: COLORS.gold },
 } satisfies StyleRecord;
@@ -46,10 +47,12 @@ export function PromptCard({ prompt, listening = false, onSpeak, listeningProble
             )}
           </div>
         ) : (
-          <div class="prompt" style={styles.prompt}>
-            {prompt}
+          <div class="promptLine" style={styles.promptLine}>
+            <div class="prompt" style={styles.prompt}>
+              {prompt}
+            </div>
             {onSpeak && (
-              <Touchable name="speakPrompt" inline style={styles.speakButton} label="Vorlesen" onPress={onSpeak}>
+              <Touchable name="speakPrompt" style={styles.speakButton} label="Vorlesen" onPress={onSpeak}>
                 🔊
               </Touchable>
             )}
