@@ -4,6 +4,7 @@
 // win. Every draw takes the first entry of its pool: "das Buch" – "book" for "Alle".
 import { afterAll, describe, expect, it } from 'vitest';
 import { waitFor } from '../support/processes';
+import { ORIGIN } from './desktop';
 import { desktopSuite } from './desktopSuite';
 import { startSoundServer, rms, SAMPLE_RATE, type SoundServer } from './pulseAudio';
 import { press, steerDrawsToFirst, textOf, texts, waitForRoute, waitForText } from './screens';
@@ -122,6 +123,23 @@ describe('the spoken word in the real window', () => {
       await waitForRoute(session, 'index');
       await waitFor('the speech to stop', async () => ((await speaking(session)) ? undefined : true), 5_000);
     }
-    expect(await suite.game.quit()).toBe(0);
   }, 180_000);
+
+  // Stopping the engine while it says nothing once made the page hang at its next unload (the
+  // program loads the start page anew after a failed web process, for example).
+  it('unloads the page after a game screen, idle or with a word cut off', async () => {
+    const { session } = suite.game;
+    for (const cutOff of [false, true]) {
+      await press(session, '▶ Spielen');
+      await waitForRoute(session, 'game');
+      if (cutOff) {
+        await press(session, '🔊 Noch einmal hören');
+        await waitFor('the word to be said', async () => ((await speaking(session)) ? true : undefined));
+        await press(session, '🔁 Neue Runde');
+      }
+      await session.navigate(`${ORIGIN}/`);
+      await waitForRoute(session, 'index');
+    }
+    expect(await suite.game.quit()).toBe(0);
+  }, 120_000);
 });

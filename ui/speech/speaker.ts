@@ -89,6 +89,9 @@ export function browserSpeechBackend(): SpeechBackend | null {
       synthesis.speak(utterance);
     },
     cancel() {
+      // an idle engine is left alone: the desktop web view's engine, stopped with nothing to
+      // stop, can hang the page when it is unloaded later
+      if (speaking === null && !synthesis.speaking && !synthesis.pending) return;
       speaking = null;
       synthesis.cancel();
     },
