@@ -5,7 +5,7 @@ export { listNameProblem, normalizeListName, playableLists, saveProblem, storedF
 export { decodeWordListFile, readWordListText, type RejectedLine, type WordListHeader, type WordListReading } from './wordListText';
 export { NAME_LENGTH_SHOWN, shortened } from './shortText';
 export { WORDS } from './words';
-export { ALL_CATEGORIES, ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices, getRandomPair } from './vocabulary';
+export { ALL_CATEGORIES, ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices, getRandomPair, LISTENING } from './vocabulary';
 export { KEYBOARD_ROWS, LETTERS, toUpper } from './letters';
 export { setRandomSource } from './random';
 export {
@@ -43,3 +43,12 @@ export {
   takeHint,
 } from './engine';
 export { playerNameProblem, shownPlayerName, type PlayerNameProblem } from './playerNames';
+export {
+  DEFAULT_PRONUNCIATION,
+  PRONUNCIATION_CHOICES,
+  PRONUNCIATION_MEMBER,
+  pronunciationOf,
+  speaks,
+  speaksByItself,
+  type Pronunciation,
+} from './pronunciation';

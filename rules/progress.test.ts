@@ -211,4 +211,15 @@ describe('overview', () => {
       { ...COW, misses: 2 },
     ]);
   });
+
+  it('shows listening as a direction of its own once a word was heard', () => {
+    const heard = afterRound([], COW, '🎧 Hören', 'again', MORNING);
+    const overview = progressOverview(heard, [], MORNING);
+    expect(overview.directions.map((part) => [part.direction, part.total.met])).toEqual([
+      ['DE→EN', 0],
+      ['EN→DE', 0],
+      ['🎧 Hören', 1],
+    ]);
+    expect(overview.mostMissed).toEqual([{ ...COW, misses: 1 }]);
+  });
 });

@@ -4,7 +4,7 @@
 import { germanOrder } from './germanOrder';
 import { isLearned, playablePairs, type PairMemory } from './progress';
 import type { Direction, PairOrigin, WordList } from './types';
-import { ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices } from './vocabulary';
+import { ALL_CATEGORIES_CHOICE, ALL_DIRECTIONS, categoryChoices, LISTENING } from './vocabulary';
 
 export interface ProgressCounts {
   /** pairs played at least once in this direction */
@@ -32,7 +32,10 @@ export interface MissedPair extends PairOrigin {
 }
 
 export interface ProgressOverview {
-  /** both directions, in the order the game offers them, also one with nothing met */
+  /**
+   * the two written directions, in the order the game offers them, also one with nothing met;
+   * after them listening, once something was played by listening
+   */
   directions: DirectionProgress[];
   /** at most ten, the most often missed first */
   mostMissed: MissedPair[];
@@ -41,7 +44,11 @@ export interface ProgressOverview {
 export const MOST_MISSED_COUNT = 10;
 
 export const EMPTY_OVERVIEW: ProgressOverview = Object.freeze({
-  directions: ALL_DIRECTIONS.map((direction) => ({ direction, total: { met: 0, learned: 0, due: 0 }, categories: [] })),
+  directions: ALL_DIRECTIONS.filter((direction) => direction !== LISTENING).map((direction) => ({
+    direction,
+    total: { met: 0, learned: 0, due: 0 },
+    categories: [],
+  })),
   mostMissed: [],
 });
 
@@ -65,7 +72,7 @@ export function progressOverview(memories: readonly PairMemory[], ownLists: read
       .map((name) => ({ name, ...count(mine.filter((memory) => memory.source === name)) }))
       .filter((category) => category.met > 0);
     return { direction, total: count(mine), categories };
-  });
+  }).filter((part) => part.direction !== LISTENING || part.total.met > 0);
 
   const missed = new Map<string, MissedPair>();
   for (const memory of kept) {

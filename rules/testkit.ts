@@ -26,7 +26,8 @@ export function drawFor(index: number, size: number): number {
  */
 export function startOn(answer: string, settings: Partial<GameSettings> = {}): GameState {
   const direction = settings.direction ?? 'EN→DE';
-  const entry = WORDS.find((word) => (direction === 'DE→EN' ? word.en : word.de) === answer);
+  const englishAsked = direction === 'DE→EN' || direction === '🎧 Hören';
+  const entry = WORDS.find((word) => (englishAsked ? word.en : word.de) === answer);
   if (!entry) throw new Error(`no entry answers ${JSON.stringify(answer)}`);
   const pool = WORDS.filter((word) => word.cat === entry.cat);
   const state = createGame({ ...DEFAULT_SETTINGS, ...settings, direction, category: entry.cat });

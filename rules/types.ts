@@ -30,7 +30,8 @@ export interface WordPair {
   answer: string;
 }
 
-export type Direction = 'DE→EN' | 'EN→DE';
+/** German prompt, English prompt, or the English word heard and not shown (a dictation). */
+export type Direction = 'DE→EN' | 'EN→DE' | '🎧 Hören';
 
 export type Cue = 'correct' | 'wrong' | 'win' | 'lose';
 

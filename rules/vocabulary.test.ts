@@ -15,7 +15,7 @@ describe('choices', () => {
       .concat(['Unit10', 'Unit5', 'Unit6', 'Unit7', 'Unit8', 'Unit9', 'Wetter']);
     expect(categoryChoices).toEqual(expected);
     expect(ALL_CATEGORIES).toEqual(expected);
-    expect(ALL_DIRECTIONS).toEqual(['DE→EN', 'EN→DE']);
+    expect(ALL_DIRECTIONS).toEqual(['DE→EN', 'EN→DE', '🎧 Hören']);
   });
 });
 
@@ -23,6 +23,7 @@ describe('getRandomPair', () => {
   it.each([
     { why: 'German prompt for DE→EN', category: 'Wetter', direction: 'DE→EN', r: drawFor(5, 9), pair: ['heiß', 'hot'] },
     { why: 'English prompt for EN→DE', category: 'Wetter', direction: 'EN→DE', r: drawFor(5, 9), pair: ['hot', 'heiß'] },
+    { why: 'the English side heard and written when listening', category: 'Wetter', direction: '🎧 Hören', r: drawFor(5, 9), pair: ['hot', 'hot'] },
     { why: 'English prompt for a malformed direction', category: 'Wetter', direction: 'de→en', r: drawFor(5, 9), pair: ['hot', 'heiß'] },
     { why: 'English prompt without a direction', category: 'Wetter', direction: undefined, r: drawFor(5, 9), pair: ['hot', 'heiß'] },
     { why: 'the whole table for "Alle" (first)', category: 'Alle', direction: 'DE→EN', r: 0, pair: ['das Buch', 'book'] },

@@ -7,7 +7,10 @@ import { WORDS } from './words';
 /** The choice that stands for every category; no entry of the table carries it. */
 export const ALL_CATEGORIES_CHOICE = 'Alle';
 
-export const ALL_DIRECTIONS: readonly Direction[] = Object.freeze(['DE→EN', 'EN→DE'] as const);
+/** The direction in which the English word is heard, not shown, and written down. */
+export const LISTENING: Direction = '🎧 Hören';
+
+export const ALL_DIRECTIONS: readonly Direction[] = Object.freeze(['DE→EN', 'EN→DE', LISTENING] as const);
 
 const distinctCategories = [...new Set(WORDS.map((word) => word.cat))];
 
@@ -41,9 +44,13 @@ export function drawEntry(category?: string, ownLists: readonly WordList[] = [])
   return { source: 'cat' in entry ? (entry as WordEntry).cat : category!, de: entry.de, en: entry.en };
 }
 
-/** The pair as asked: "DE→EN" asks for the English side, anything else for the German side. */
+/**
+ * The pair as asked: "DE→EN" asks for the English side, listening for the English side it
+ * speaks (the prompt is heard, not shown), anything else for the German side.
+ */
 export function orient(entry: VocabularyPair | undefined, direction?: string): WordPair {
   if (!entry) return { prompt: EMPTY_POOL_TEXT, answer: EMPTY_POOL_TEXT };
+  if (direction === LISTENING) return { prompt: entry.en, answer: entry.en };
   return direction === 'DE→EN' ? { prompt: entry.de, answer: entry.en } : { prompt: entry.en, answer: entry.de };
 }
 

@@ -4,8 +4,9 @@ BUILD_PACKAGES="build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-
 # What the program needs at run time (sound, emoji and runic glyphs).
 RUNTIME_PACKAGES="gstreamer1.0-plugins-good gstreamer1.0-pulseaudio fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core"
 # Browser and desktop tests (orca: the screen reader that listens to the real window; iproute2: ss,
-# which shows that the inspector switches open no port).
-TEST_PACKAGES="chromium xvfb xauth iproute2 webkit2gtk-driver x11-utils dpkg-dev lintian appstream dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi orca"
+# which shows that the inspector switches open no port; pulseaudio and pulseaudio-utils: a private
+# sound server with a null sink whose monitor records what the program plays).
+TEST_PACKAGES="chromium xvfb xauth iproute2 webkit2gtk-driver x11-utils dpkg-dev lintian appstream dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi orca pulseaudio pulseaudio-utils"
 # The benchmark's contenders beside the game (`make bench`).
 BENCH_PACKAGES="khangman qml-module-org-kde-newstuff"
 # Regenerating artwork and sounds (outputs are committed, so only `make assets` needs these).

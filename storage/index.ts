@@ -5,11 +5,18 @@ export {
   setStore,
   type KeyValueStore,
 } from './store';
-export { SETTINGS_KEY, loadGameSettings, loadPlayerName, saveGameSettings, savePlayerName } from './settingsRecord';
+export {
+  SETTINGS_KEY,
+  loadGameSettings,
+  loadPlayerName,
+  loadPronunciation,
+  saveGameSettings,
+  savePlayerName,
+  savePronunciation,
+} from './settingsRecord';
 export { HIGHSCORES_KEY, clearHighscores, finishGame, loadHighscores, recordHighscore } from './highscoresRecord';
 export { isStorageFull } from './refusal';
 export { deleteWordList, loadWordLists, saveWordList, WORDLISTS_KEY, type SaveOutcome } from './wordLists';
-export { clearProgress, loadProgress, PROGRESS_KEY, recordRound } from './progressRecord';
 export {
   addPlayer,
   choosePlayer,
@@ -23,3 +30,4 @@ export {
   type Players,
 } from './players';
 export { PLAYERS_KEY } from './playersRecord';
+export { clearProgress, LISTENING_PROGRESS_KEY, loadProgress, PROGRESS_KEY, recordRound } from './progressRecord';

@@ -21,3 +21,12 @@ export function parse(text: string): unknown {
 export function objectOf(entries: [string, unknown][]): JsonObject {
   return Object.fromEntries(entries);
 }
+
+/** The members of `stored` with `key` set to `value` in its place, or last when it had none. */
+export function withMember(stored: JsonObject, key: string, value: unknown): [string, unknown][] {
+  const entries = Object.entries(stored);
+  const at = entries.findIndex(([member]) => member === key);
+  if (at >= 0) entries[at] = [key, value];
+  else entries.push([key, value]);
+  return entries;
+}

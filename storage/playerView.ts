@@ -11,14 +11,18 @@ import {
   restingKey,
   restingPlayerOf,
   restingPlayerText,
+  type OwnRecords,
   type PlayersList,
-  type RestingPlayer,
 } from './playersRecord';
-import { PROGRESS_KEY, SETTINGS_KEY } from './recordKeys';
+import { LISTENING_PROGRESS_KEY, PROGRESS_KEY, SETTINGS_KEY } from './recordKeys';
 import { getStore, type KeyValueStore } from './store';
 
 /** The player's field in a resting record, by the key of the record it stands for. */
-const OWN_RECORDS: Readonly<Record<string, 'settings' | 'progress'>> = { [SETTINGS_KEY]: 'settings', [PROGRESS_KEY]: 'progress' };
+const OWN_RECORDS: Readonly<Record<string, keyof OwnRecords>> = {
+  [SETTINGS_KEY]: 'settings',
+  [PROGRESS_KEY]: 'progress',
+  [LISTENING_PROGRESS_KEY]: 'listening',
+};
 
 let windowPlayer: number | undefined;
 
@@ -51,17 +55,21 @@ export async function readPlayersList(store: KeyValueStore): Promise<PlayersList
  * The keys are emptied first: the records they held rest elsewhere by now, and a storage near
  * its limit then never has to hold both players' records in place at once.
  */
-export async function putInPlace(store: KeyValueStore, player: Pick<RestingPlayer, 'settings' | 'progress'>): Promise<void> {
+export async function putInPlace(store: KeyValueStore, player: OwnRecords): Promise<void> {
   for (const key of Object.keys(OWN_RECORDS)) await store.remove(key);
   for (const [key, field] of Object.entries(OWN_RECORDS)) {
-    const text = player[field];
+    const text = player[field] ?? null;
     if (text !== null) await store.set(key, text);
   }
 }
 
 /** The current player's own records, as a resting record would hold them. */
-export async function ownRecordsInPlace(store: KeyValueStore): Promise<Pick<RestingPlayer, 'settings' | 'progress'>> {
-  return { settings: await readText(store, SETTINGS_KEY), progress: await readText(store, PROGRESS_KEY) };
+export async function ownRecordsInPlace(store: KeyValueStore): Promise<OwnRecords> {
+  return {
+    settings: await readText(store, SETTINGS_KEY),
+    progress: await readText(store, PROGRESS_KEY),
+    listening: await readText(store, LISTENING_PROGRESS_KEY),
+  };
 }
 
 /**
@@ -103,7 +111,7 @@ export function playerStore(store: KeyValueStore = getStore(), id = windowPlayer
     get: async (key) => {
       const restingId = await resting(key);
       if (restingId === undefined) return store.get(key);
-      return restingPlayerOf(await readText(store, restingKey(restingId)))[OWN_RECORDS[key]!];
+      return restingPlayerOf(await readText(store, restingKey(restingId)))[OWN_RECORDS[key]!] ?? null;
     },
     set: async (key, text) => {
       const restingId = await resting(key);

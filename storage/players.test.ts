@@ -20,7 +20,7 @@ import {
 } from './index';
 import { playWindowAs } from './playerView';
 import { createMemoryStore, type MemoryStoreOptions } from './testing/memoryStore';
-import { DEFAULT_SETTINGS } from '../rules';
+import { DEFAULT_SETTINGS, LISTENING } from '../rules';
 
 const NOW = new Date(Date.UTC(2026, 0, 5, 10, 0, 0));
 const OWL: PairOrigin = { source: 'Tiere', de: 'die Eule', en: 'owl' };
@@ -81,6 +81,27 @@ describe('players of one computer', () => {
     expect(store.values.get('rw2_progress')).toBe(bensProgress);
     expect(store.values.get('rw2_highscores')).toBe(HIGHSCORES);
     expect(store.values.get('rw2_wordlists')).toBe(WORDLISTS);
+  });
+
+  it('keeps the rounds played by listening with their player, and a player who never listened rests in the first form', async () => {
+    const store = useStore({ initial: OLD_PROFILE });
+    await recordRound(OWL, LISTENING, 'good', NOW);
+    const miasListening = store.values.get('rw2_listening');
+    expect(miasListening).toBeDefined();
+    await addPlayer('Ben');
+    await choosePlayer(2);
+    expect(store.values.has('rw2_listening')).toBe(false);
+    expect(await loadProgress()).toEqual([]);
+    expect(JSON.parse(store.values.get('rw2_player1')!).listening).toBe(miasListening);
+
+    await choosePlayer(1);
+    expect(store.values.get('rw2_listening')).toBe(miasListening);
+    expect(store.values.get('rw2_player2')).toBe('{"version":1,"settings":"{\\"name\\":\\"Ben\\"}","progress":null}');
+    const everyone = await loadEveryonesProgress();
+    expect(everyone.map(({ player, memories }) => [player.name, memories.map((m) => m.direction)])).toEqual([
+      ['Mia', ['EN→DE', LISTENING]],
+      ['Ben', []],
+    ]);
   });
 
   it('a change the storage refuses changes nothing, and the next one works', async () => {

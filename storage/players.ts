@@ -2,7 +2,7 @@
 // change reads the list afresh within its own sequence, so two windows keep each other's players.
 import { playerNameProblem, type PlayerNameProblem } from '../rules/playerNames';
 import type { PairMemory } from '../rules';
-import { parse, readText } from './jsonText';
+import { readText } from './jsonText';
 import {
   freePlayerId,
   nameInSettings,
@@ -15,8 +15,8 @@ import {
   type PlayersList,
   type RestingPlayer,
 } from './playersRecord';
-import { ownRecordsInPlace, playWindowAs, putInPlace, settledPlayersList } from './playerView';
-import { memoriesOf } from './progressRecord';
+import { ownRecordsInPlace, playerStore, playWindowAs, putInPlace, settledPlayersList } from './playerView';
+import { readProgress } from './progressRecord';
 import { SETTINGS_KEY } from './recordKeys';
 import { getStore, inSequence, type KeyValueStore } from './store';
 
@@ -168,10 +168,11 @@ export interface PlayerProgress {
 /** Every player's learning memory, in the order of the list, for the view of all players. */
 export function loadEveryonesProgress(): Promise<PlayerProgress[]> {
   return inSequence(async () => {
-    const { records, players } = await readPlayers(getStore());
-    return players.all.map((player) => {
-      const progress = records.get(player.id)!.progress;
-      return { player, memories: progress === null ? [] : memoriesOf(parse(progress)) };
-    });
+    const store = getStore();
+    const { players } = await readPlayers(store);
+    const everyone: PlayerProgress[] = [];
+    // written and heard rounds alike, read through each player's own view of the store
+    for (const player of players.all) everyone.push({ player, memories: await readProgress(playerStore(store, player.id)) });
+    return everyone;
   });
 }

@@ -1,7 +1,7 @@
 // The players of one computer as stored text: the list record and each resting player's record.
 // Pure: no store operations here, so every odd value can be tested directly.
 import { isObject, type JsonObject } from '../rules/jsonValue';
-import { objectOf, parse } from './jsonText';
+import { objectOf, parse, withMember } from './jsonText';
 
 export const PLAYERS_KEY = 'rw2_players';
 export const PLAYERS_VERSION = 1;
@@ -52,8 +52,13 @@ export function freePlayerId(players: readonly number[]): number | undefined {
 export interface RestingPlayer {
   settings: string | null;
   progress: string | null;
+  /** the listening progress; absent from records written before it existed */
+  listening?: string | null;
   damaged: boolean;
 }
+
+/** A player's own records, each the exact stored text or null. */
+export type OwnRecords = Omit<RestingPlayer, 'damaged'>;
 
 const textOrNull = (value: unknown) => (typeof value === 'string' && value !== '' ? value : null);
 
@@ -63,12 +68,18 @@ export function restingPlayerOf(text: string | null): RestingPlayer {
   if (!isObject(value) || value.version !== PLAYERS_VERSION) return { settings: null, progress: null, damaged: true };
   const settings = textOrNull(value.settings);
   const progress = textOrNull(value.progress);
-  const damaged = (value.settings !== null && settings === null) || (value.progress !== null && progress === null);
-  return { settings, progress, damaged };
+  const listening = textOrNull(value.listening);
+  const damaged =
+    (value.settings !== null && settings === null) ||
+    (value.progress !== null && progress === null) ||
+    (value.listening !== undefined && value.listening !== null && listening === null);
+  return { settings, progress, listening, damaged };
 }
 
-export function restingPlayerText(player: Pick<RestingPlayer, 'settings' | 'progress'>): string {
-  return JSON.stringify({ version: PLAYERS_VERSION, settings: player.settings, progress: player.progress });
+/** A player who never listened rests in the record's first form, without the member. */
+export function restingPlayerText(player: OwnRecords): string {
+  const { settings, progress, listening = null } = player;
+  return JSON.stringify({ version: PLAYERS_VERSION, settings, progress, ...(listening === null ? {} : { listening }) });
 }
 
 /**
@@ -87,9 +98,5 @@ export function nameInSettings(text: string | null): string | undefined {
 /** The settings text with `name` in its place (or last), every other member as stored; a new record when there was none. */
 export function settingsWithName(text: string | null, name: string): string {
   const value = text === null ? undefined : parse(text);
-  const entries = Object.entries(isObject(value) ? (value as JsonObject) : {});
-  const at = entries.findIndex(([key]) => key === 'name');
-  if (at >= 0) entries[at] = ['name', name];
-  else entries.push(['name', name]);
-  return JSON.stringify(objectOf(entries));
+  return JSON.stringify(objectOf(withMember(isObject(value) ? (value as JsonObject) : {}, 'name', name)));
 }

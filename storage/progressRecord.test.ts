@@ -4,6 +4,7 @@ import { clearProgress, deleteWordList, loadProgress, recordRound, saveWordList,
 import { createMemoryStore, type MemoryStoreOptions } from './testing/memoryStore';
 
 const KEY = 'rw2_progress';
+const LISTENING = 'rw2_listening';
 const BUTTERFLY: PairOrigin = { source: 'Tiere', de: 'Schmetterling', en: 'butterfly' };
 const SWORD: PairOrigin = { source: 'Wikinger', de: 'das Schwert', en: 'sword' };
 const NOW = new Date(Date.UTC(2026, 0, 5, 10, 0, 0));
@@ -91,5 +92,34 @@ describe('progress record', () => {
     expect(await loadProgress()).toHaveLength(5);
     await saveWordList({ name: 'Wikinger', pairs: [AXE, { de: 'das Schiff', en: 'boat' }] }, { replace: true });
     expect((await loadProgress()).map((m) => `${m.de} ${m.direction}`)).toEqual(['die Axt DE→EN', 'Schmetterling DE→EN', 'die Axt EN→DE']);
+  });
+
+  it('keeps listening rounds in a record of their own, which a two-direction writer of the other never drops', async () => {
+    const store = useStore();
+    await recordRound(BUTTERFLY, '🎧 Hören', 'again', NOW);
+    expect(store.values.has(KEY)).toBe(false);
+    await recordRound(SWORD, 'DE→EN', 'good', new Date(NOW.getTime() + 60_000));
+    await recordRound(BUTTERFLY, 'EN→DE', 'good', new Date(NOW.getTime() + 120_000));
+    expect(store.values.get(KEY)).not.toContain('"Tiere","Schmetterling","butterfly",2');
+    expect(store.values.get(LISTENING)).toMatch(/^\{"version":1,"pairs":\[\["Tiere","Schmetterling","butterfly",2,/);
+    // the progress record rewritten as a version without listening writes it
+    store.values.set(KEY, store.values.get(KEY)!.replace(/,\[\["Wikinger"[^\]]*\]/, ''));
+    expect((await loadProgress()).map((m) => `${m.en} ${m.direction}`)).toEqual(['butterfly 🎧 Hören', 'sword DE→EN', 'butterfly EN→DE']);
+    // a listening memory found in the other record (or the reverse) is no memory
+    store.values.set(KEY, store.values.get(LISTENING)!);
+    expect((await loadProgress()).map((m) => m.direction)).toEqual(['🎧 Hören']);
+    await clearProgress();
+    expect([store.values.has(KEY), store.values.has(LISTENING)]).toEqual([false, false]);
+  });
+
+  it('makes no listening record for a player who never listens, and forgets an own list there too', async () => {
+    const store = useStore();
+    await saveWordList({ name: 'Wikinger', pairs: [{ de: 'das Schwert', en: 'sword' }] });
+    await recordRound(SWORD, 'DE→EN', 'again', NOW);
+    expect(store.values.has(LISTENING)).toBe(false);
+    await recordRound(SWORD, '🎧 Hören', 'again', NOW);
+    await deleteWordList('Wikinger');
+    expect(await loadProgress()).toEqual([]);
+    expect([store.values.has(KEY), store.values.has(LISTENING)]).toEqual([false, false]);
   });
 });

@@ -1,17 +1,18 @@
 // The fourth record: what the game remembers of every pair played, beside the settings, the
 // highscores and the own word lists, which it never touches.
-import { afterRound, ALL_DIRECTIONS, PROGRESS_LIMITS, type Direction, type PairMemory, type PairOrigin, type RoundRating } from '../rules';
+import { afterRound, ALL_DIRECTIONS, LISTENING, PROGRESS_LIMITS, type Direction, type PairMemory, type PairOrigin, type RoundRating } from '../rules';
 import type { VocabularyPair } from '../rules/types';
 import { isObject } from '../rules/jsonValue';
 import { parse, readText } from './jsonText';
 import { playerStore, settledPlayersList } from './playerView';
-import { PROGRESS_KEY } from './recordKeys';
+import { LISTENING_PROGRESS_KEY, PROGRESS_KEY } from './recordKeys';
 import { inSequence, type KeyValueStore } from './store';
 
-export { PROGRESS_KEY };
+export { LISTENING_PROGRESS_KEY, PROGRESS_KEY };
 export const PROGRESS_VERSION = 1;
 
-// One memory as a compact array: source, German, English, direction (0 "DE→EN", 1 "EN→DE"),
+// One memory as a compact array: source, German, English, direction (0 "DE→EN", 1 "EN→DE",
+// 2 listening),
 // due, stability, difficulty, elapsed days, scheduled days, repetitions, lapses, state, last
 // review, misses; times in whole seconds since the epoch.
 type StoredMemory = [string, string, string, number, number, number, number, number, number, number, number, number, number, number];
@@ -77,14 +78,31 @@ export function memoriesOf(value: unknown): PairMemory[] {
     .filter((memory) => memory !== null);
 }
 
-async function readProgress(store: KeyValueStore): Promise<PairMemory[]> {
-  const text = await readText(store, PROGRESS_KEY);
+async function readMemories(store: KeyValueStore, key: string): Promise<PairMemory[]> {
+  const text = await readText(store, key);
   return text === null ? [] : memoriesOf(parse(text));
 }
 
+/** Both records as one list, the memory played longest ago first. */
+/** The written and the heard rounds' memories of the player whose view `store` is. */
+export async function readProgress(store: KeyValueStore): Promise<PairMemory[]> {
+  const written = (await readMemories(store, PROGRESS_KEY)).filter((memory) => memory.direction !== LISTENING);
+  const heard = (await readMemories(store, LISTENING_PROGRESS_KEY)).filter((memory) => memory.direction === LISTENING);
+  if (heard.length === 0) return written;
+  // a stable sort keeps the stored order of memories reviewed in the same second
+  return [...written, ...heard].sort((a, b) => a.lastReview - b.lastReview).slice(-PROGRESS_LIMITS.memories);
+}
+
+async function writeMemories(store: KeyValueStore, key: string, memories: readonly PairMemory[]): Promise<void> {
+  if (memories.length === 0) await store.remove(key);
+  else await store.set(key, JSON.stringify({ version: PROGRESS_VERSION, pairs: memories.map(storedMemory) }));
+}
+
+/** Writes each record that holds memories, or held some; a record of nobody's rounds is not made. */
 async function writeProgress(store: KeyValueStore, memories: readonly PairMemory[]): Promise<void> {
-  if (memories.length === 0) await store.remove(PROGRESS_KEY);
-  else await store.set(PROGRESS_KEY, JSON.stringify({ version: PROGRESS_VERSION, pairs: memories.map(storedMemory) }));
+  await writeMemories(store, PROGRESS_KEY, memories.filter((memory) => memory.direction !== LISTENING));
+  const heard = memories.filter((memory) => memory.direction === LISTENING);
+  if (heard.length > 0 || (await store.get(LISTENING_PROGRESS_KEY)) !== null) await writeMemories(store, LISTENING_PROGRESS_KEY, heard);
 }
 
 /** Every remembered pair, the one played longest ago first (none when nothing or something foreign is stored). */
@@ -104,7 +122,11 @@ export function recordRound(origin: PairOrigin, direction: Direction, rating: Ro
 
 /** Forgets everything remembered; the other records stay. */
 export function clearProgress(): Promise<void> {
-  return inSequence(() => playerStore().remove(PROGRESS_KEY));
+  return inSequence(async () => {
+    const store = playerStore();
+    await store.remove(PROGRESS_KEY);
+    await store.remove(LISTENING_PROGRESS_KEY);
+  });
 }
 
 /**

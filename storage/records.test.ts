@@ -7,9 +7,11 @@ import {
   loadGameSettings,
   loadHighscores,
   loadPlayerName,
+  loadPronunciation,
   recordHighscore,
   saveGameSettings,
   savePlayerName,
+  savePronunciation,
   setStore,
 } from './index';
 import { createMemoryStore, type MemoryStore, type MemoryStoreOptions } from './testing/memoryStore';
@@ -122,6 +124,49 @@ describe('loading settings', () => {
     useStore({ initial: { [SETTINGS]: '{"direction":5,"theme":"dunkel","name":"Eva","category":null}' } });
     await saveGameSettings({ maxFails: 2 }, (stored) => ({ ...stored, direction: 'DE→EN' }));
     expect(store.values.get(SETTINGS)).toBe('{"name":"Eva","direction":"DE→EN","category":"Alle","maxFails":2,"theme":"dunkel"}');
+  });
+});
+
+describe('listening and the "Aussprache" setting', () => {
+  it('keeps listening beside the written direction, which every version of the game reads', async () => {
+    await saveGameSettings({ direction: 'EN→DE' });
+    await saveGameSettings({ direction: '🎧 Hören' });
+    expect(store.values.get(SETTINGS)).toBe('{"name":"","direction":"EN→DE","category":"Alle","maxFails":6,"listening":true}');
+    expect((await loadGameSettings(defaults())).direction).toBe('🎧 Hören');
+    // another choice keeps listening; a version without it keeps the member and plays EN→DE
+    await saveGameSettings({ maxFails: 3 });
+    store.values.set(SETTINGS, store.values.get(SETTINGS)!.replace('"EN→DE"', '"DE→EN"'));
+    expect(await loadGameSettings(defaults())).toEqual({ ...DEFAULT_SETTINGS, direction: '🎧 Hören', maxFails: 3 });
+    // choosing a written direction again leaves the record as if listening had never been chosen
+    await saveGameSettings({ direction: 'DE→EN' });
+    expect(store.values.get(SETTINGS)).toBe('{"name":"","direction":"DE→EN","category":"Alle","maxFails":3}');
+  });
+
+  it.each([
+    ['no direction stored', '{"listening":true}', '{"name":"","direction":"DE→EN","category":"Alle","maxFails":6,"listening":true}'],
+    ['listening not true', '{"direction":"EN→DE","listening":"ja"}', '{"name":"","direction":"EN→DE","category":"Alle","maxFails":6}'],
+  ])('listening with %s', async (_, text, written) => {
+    useStore({ initial: { [SETTINGS]: text } });
+    const loaded = await loadGameSettings(defaults());
+    await saveGameSettings({ direction: loaded.direction });
+    expect(store.values.get(SETTINGS)).toBe(written);
+  });
+
+  it('stores "Aussprache" only while it differs from "an", in place, and keeps every other member', async () => {
+    expect(await loadPronunciation()).toBe('auto');
+    await savePronunciation('auto');
+    expect(store.values.has(SETTINGS)).toBe(false);
+    await savePlayerName('Ada');
+    await savePronunciation('off');
+    await saveGameSettings({ maxFails: 4 });
+    await savePronunciation('onPress');
+    expect(store.values.get(SETTINGS)).toBe('{"name":"Ada","direction":"DE→EN","category":"Alle","maxFails":4,"pronunciation":"onPress"}');
+    expect(await loadPronunciation()).toBe('onPress');
+    expect((await loadGameSettings(defaults())).pronunciation).toBe('onPress');
+    await savePronunciation('auto');
+    expect(store.values.get(SETTINGS)).toBe('{"name":"Ada","direction":"DE→EN","category":"Alle","maxFails":4}');
+    store.values.set(SETTINGS, '{"pronunciation":"laut"}');
+    expect(await loadPronunciation()).toBe('auto');
   });
 });
 

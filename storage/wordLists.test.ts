@@ -97,7 +97,7 @@ describe('store failures and order', () => {
       `get ${KEY}`, `set ${KEY}`,
       'get rw2_highscores', 'set rw2_highscores',
       `get ${KEY}`, `set ${KEY}`,
-      `get ${KEY}`, 'get rw2_players', 'get rw2_player1', 'get rw2_progress', `set ${KEY}`,
+      `get ${KEY}`, 'get rw2_players', 'get rw2_player1', 'get rw2_progress', 'get rw2_listening', `set ${KEY}`,
     ]);
     expect(names(await loadWordLists())).toEqual(['B']);
   });

@@ -75,3 +75,4 @@ export function startNotice(search: string): Message | null {
 }
 
 export const PLAYERS_NOT_CHANGED = refused('Nicht gespeichert', 'Die Spielerliste konnte nicht geändert werden.');
+export const PRONUNCIATION_NOT_SAVED = refused('Nicht gespeichert', 'Die Einstellung zur Aussprache konnte nicht gespeichert werden.');

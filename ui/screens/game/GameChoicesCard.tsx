@@ -1,6 +1,6 @@
 import type { JSX } from 'preact';
 import { useId } from 'preact/hooks';
-import { ALL_DIRECTIONS, categoryChoices, MAX_FAILS_CHOICES, REVIEW_CATEGORY, type GameSettings } from '../../../rules';
+import { ALL_DIRECTIONS, categoryChoices, LISTENING, MAX_FAILS_CHOICES, REVIEW_CATEGORY, type GameSettings } from '../../../rules';
 import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../theme/theme';
@@ -32,6 +32,8 @@ const styles = {
   choice: { marginLeft: 12, color: COLORS.light, fontWeight: 600 },
   choiceActive: { marginLeft: 12, color: COLORS.gold, fontWeight: 900 },
   soundSwitch: { marginLeft: 16, fontWeight: 800, whiteSpace: 'nowrap' },
+  choiceUnavailable: { marginLeft: 12, color: COLORS.light, fontWeight: 600, opacity: 0.55 },
+  reason: { fontSize: '0.85em', fontWeight: 400 },
 } satisfies StyleRecord;
 
 const REVIEW_LABEL = '📚 Wiederholen';
@@ -42,10 +44,22 @@ interface ChoiceProps<T> {
   onChoose: (value: T) => void;
   /** shown instead of the value */
   label?: string;
+  /** why the choice cannot be taken now; shown beside it, which is then disabled */
+  unavailable?: string | null;
 }
 
-function Choice<T extends string | number>({ value, current, onChoose, label }: ChoiceProps<T>) {
+function Choice<T extends string | number>({ value, current, onChoose, label, unavailable }: ChoiceProps<T>) {
   const active = value === current;
+  if (unavailable) {
+    return (
+      <Touchable name="choice choiceUnavailable" style={styles.choiceUnavailable} disabled pressedState={active}>
+        {label ?? String(value)}{' '}
+        <span class="reason" style={styles.reason}>
+          ({unavailable})
+        </span>
+      </Touchable>
+    );
+  }
   return (
     <Touchable
       name={active ? 'choice choiceActive' : 'choice'}
@@ -89,18 +103,26 @@ export interface GameChoicesCardProps {
   /** names of the player's own word lists, offered after the built-in categories */
   ownCategories?: readonly string[];
   soundOn: boolean;
+  /** why "🎧 Hören" cannot be chosen, or null when it can */
+  listeningProblem?: string | null;
   onChoose: (selection: Selection) => void;
   onToggleSound: () => void;
 }
 
 /** Direction, category and the maximum of mistakes, each a row of choices, and the sound switch. */
-export function GameChoicesCard({ settings, ownCategories = [], soundOn, onChoose, onToggleSound }: GameChoicesCardProps) {
+export function GameChoicesCard({ settings, ownCategories = [], soundOn, listeningProblem = null, onChoose, onToggleSound }: GameChoicesCardProps) {
   return (
     <div class="settingsBlock" style={styles.settingsBlock}>
       <WoodCard name="card settingsCard">
         <SelectorRow label="Modus">
           {ALL_DIRECTIONS.map((direction) => (
-            <Choice key={direction} value={direction as string} current={settings.direction} onChoose={(v) => onChoose({ direction: v })} />
+            <Choice
+              key={direction}
+              value={direction as string}
+              current={settings.direction}
+              unavailable={direction === LISTENING ? listeningProblem : null}
+              onChoose={(v) => onChoose({ direction: v })}
+            />
           ))}
         </SelectorRow>
         <div class="spacer" style={styles.spacer} />

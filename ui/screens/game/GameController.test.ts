@@ -3,7 +3,8 @@ import { createGame, setRandomSource, type Cue } from '../../../rules';
 import { savePlayerName, setStore } from '../../../storage';
 import { createMemoryStore, type MemoryStore } from '../../../storage/testing/memoryStore';
 import type { SoundPlayer } from '../../sound/soundPlayer';
-import { GameController, keyAction } from './GameController';
+import type { Speaker } from '../../speech/speaker';
+import { GameController, keyAction, SPEECH_AFTER_CUE_MS } from './GameController';
 
 // Every draw takes the first entry of its pool: "das Buch" – "book" for "Alle".
 beforeEach(() => setRandomSource(() => 0));
@@ -25,18 +26,36 @@ function fakeSounds() {
   return { sounds, log };
 }
 
-function setUp(store: MemoryStore = createMemoryStore(), now = () => new Date('2024-03-01T23:30:00-02:00')) {
+/** A speaker with voices for `languages` that notes what it is asked: "en book", "en book after 1900", "cancel". */
+function fakeSpeech(languages: string[]) {
+  const said: string[] = [];
+  const speech: Speaker = {
+    canSpeak: (language) => languages.includes(language),
+    say: ({ text, language }, delayMs = 0) => {
+      if (!languages.includes(language)) return false;
+      said.push(`${language} ${text}${delayMs > 0 ? ` after ${delayMs}` : ''}`);
+      return true;
+    },
+    cancel: () => said.push('cancel'),
+    watchVoices: () => () => undefined,
+  };
+  return { speech, said };
+}
+
+function setUp(store: MemoryStore = createMemoryStore(), now = () => new Date('2024-03-01T23:30:00-02:00'), voices = ['en']) {
   setStore(store);
   const { sounds, log } = fakeSounds();
+  const { speech, said } = fakeSpeech(voices);
   const visits: string[] = [];
   let redraws = 0;
   const game = new GameController({
     sounds,
+    speech,
     navigate: (path) => visits.push(path),
     now,
     changed: () => redraws++,
   });
-  return { game, store, sounds: log, visits, redraws: () => redraws };
+  return { game, store, sounds: log, said, visits, redraws: () => redraws };
 }
 
 const stored = (settings: object) => createMemoryStore({ initial: { rw2_settings: JSON.stringify(settings) } });
@@ -174,6 +193,85 @@ describe('rounds', () => {
     game.toggleSound();
     expect(game.soundOn).toBe(true);
     expect(sounds).toEqual(['prepare']);
+  });
+});
+
+describe('speech', () => {
+  const spokenOnly = (said: string[]) => said.filter((line) => line !== 'cancel');
+
+  it('says the English word once at a round\'s end, after its cue, only while the sound is on', async () => {
+    const { game, said } = setUp(stored({ direction: 'EN→DE' }));
+    await game.open();
+    type(game, 'dasbuch');
+    expect(game.state.round.outcome).toBe('win');
+    expect(spokenOnly(said)).toEqual([]);
+    game.toggleSound();
+    game.newRound();
+    type(game, 'dasbuch');
+    game.hint();
+    expect(spokenOnly(said)).toEqual([`en book after ${SPEECH_AFTER_CUE_MS}`]);
+    // switching the sound off, a new round and leaving each silence what is said
+    said.length = 0;
+    game.toggleSound();
+    game.toggleSound();
+    game.newRound();
+    game.close();
+    expect(said).toEqual(['cancel', 'cancel', 'cancel']);
+  });
+
+  it('"🔊" says the prompt in its language where a voice speaks it, and switches the sound on to be heard', async () => {
+    const english = setUp(stored({ direction: 'EN→DE' }));
+    await english.game.open();
+    expect(english.game.soundOn).toBe(false);
+    english.game.say(english.game.promptSpeech);
+    expect(english.game.soundOn).toBe(true);
+    expect(spokenOnly(english.said)).toEqual(['en book']);
+
+    const german = setUp(stored({ direction: 'DE→EN' }));
+    await german.game.open();
+    expect(german.game.promptSpeech).toBeNull();
+    expect(german.game.englishSpeech).toEqual({ text: 'book', language: 'en' });
+    const withGerman = setUp(stored({ direction: 'DE→EN' }), undefined, ['en', 'de']);
+    await withGerman.game.open();
+    expect(withGerman.game.promptSpeech).toEqual({ text: 'das Buch', language: 'de' });
+  });
+
+  it.each([
+    ['"nur mit 🔊"', 'onPress', null, { text: 'book', language: 'en' }],
+    ['"aus"', 'off', 'Aussprache ist aus', null],
+  ])('with "Aussprache" %s nothing is said by itself', async (_, pronunciation, problem, onPress) => {
+    const { game, said } = setUp(stored({ pronunciation }));
+    await game.open();
+    game.toggleSound();
+    type(game, 'bok');
+    expect(spokenOnly(said)).toEqual([]);
+    expect(game.listeningProblem).toBe(problem);
+    expect(game.englishSpeech).toEqual(onPress);
+  });
+
+  it('listening: the word is heard at each round\'s start, typed, filed and remembered as its own direction', async () => {
+    const { game, said, store } = setUp();
+    await game.open();
+    game.toggleSound();
+    await game.choose({ direction: '🎧 Hören' });
+    expect(game.state.round).toMatchObject({ prompt: 'book', answer: 'book' });
+    expect(spokenOnly(said)).toEqual(['en book']);
+    type(game, 'bok');
+    expect(game.state.score).toBe(100);
+    await game.end();
+    expect(JSON.parse(store.values.get('rw2_highscores')!)[0]).toMatchObject({ direction: '🎧 Hören' });
+    expect(store.values.get('rw2_listening')).toContain('"Schule","das Buch","book",2');
+    expect(store.values.has('rw2_progress')).toBe(false);
+    game.handleKey('Enter');
+    expect(spokenOnly(said).at(-1)).toBe('en book');
+  });
+
+  it('listening cannot be chosen without an English voice', async () => {
+    const { game } = setUp(undefined, undefined, []);
+    await game.open();
+    expect(game.listeningProblem).toBe('keine englische Stimme');
+    await game.choose({ direction: '🎧 Hören' });
+    expect(game.state.settings.direction).toBe('DE→EN');
   });
 });
 

@@ -11,11 +11,14 @@ import {
   failLimit,
   guessLetter,
   LETTERS,
+  LISTENING,
   nextDue,
   playablePairs,
   ratingOf,
   REVIEW_CATEGORY,
   shortened,
+  speaks,
+  speaksByItself,
   startRound,
   startRoundOn,
   takeHint,
@@ -31,6 +34,8 @@ import {
 import { finishGame, isStorageFull, loadGameSettings, loadProgress, loadWordLists, recordRound, saveGameSettings } from '../../../storage';
 import { pathOf } from '../../navigation/routes';
 import type { SoundPlayer } from '../../sound/soundPlayer';
+import type { Speaker } from '../../speech/speaker';
+import { englishSide, listeningProblem, promptSpeech, type Speech } from '../../speech/whatToSpeak';
 import { nothingDueNotice, type DirectionDue } from './reviewNotice';
 
 /** The settings member that keeps the category played before "Wiederholen" across restarts. */
@@ -39,8 +44,12 @@ export const CATEGORY_BEFORE_REVIEW = 'categoryBeforeReview';
 /** The settings a selector row changes. */
 export type Selection = Partial<Pick<GameSettings, 'direction' | 'category' | 'maxFails'>>;
 
+/** The word at a round's end waits for the outcome's cue, which lasts up to 1.8 s. */
+export const SPEECH_AFTER_CUE_MS = 1900;
+
 export interface GameEnvironment {
   sounds: SoundPlayer;
+  speech: Speaker;
   navigate(path: string): void;
   now(): Date;
   /** the game or the sound switch changed: draw again */
@@ -66,6 +75,8 @@ export class GameController {
   private memories: PairMemory[] = [];
   private hinted = false;
   private recorded: RoundState | null = null;
+  /** the last round whose end has been spoken, so that it is spoken once */
+  private spokenEnd: RoundState | null = null;
   /** the category played before "Wiederholen", where play goes on when nothing is due */
   private playedCategory: string = ALL_CATEGORIES_CHOICE;
   /** why "Wiederholen" has nothing to play, while the player should know */
@@ -121,9 +132,40 @@ export class GameController {
     this.newRound();
   }
 
-  /** The screen has gone: late answers of the store change nothing any more. */
+  /** The screen has gone: late answers of the store change nothing any more, and nothing is said. */
   close(): void {
     this.closed = true;
+    this.env.speech.cancel();
+  }
+
+  /** Why "🎧 Hören" cannot be chosen now, or null when it can. */
+  get listeningProblem(): string | null {
+    return listeningProblem(this.state.settings, this.env.speech.canSpeak('en'));
+  }
+
+  /** What "🔊" beside the prompt says, where the prompt's language has a voice and speech is on. */
+  get promptSpeech(): Speech | null {
+    return this.spoken(promptSpeech(this.state.round, this.state.settings.direction));
+  }
+
+  /** What "🔊" on the result card says. */
+  get englishSpeech(): Speech | null {
+    return this.spoken(englishSide(this.state.round, this.state.settings.direction));
+  }
+
+  private spoken(speech: Speech | null): Speech | null {
+    return speech && speaks(this.state.settings) && this.env.speech.canSpeak(speech.language) ? speech : null;
+  }
+
+  /**
+   * Says what a "🔊" or "Noch einmal hören" asks for. Nothing is spoken while the sound is off,
+   * so asking switches the sound on: the switch shows it, and the player can switch it off.
+   */
+  say(speech: Speech | null): void {
+    if (!speech) return;
+    if (!this.soundOn) this.env.sounds.toggle();
+    this.env.speech.say(speech);
+    this.env.changed();
   }
 
   /**
@@ -132,6 +174,7 @@ export class GameController {
    * "Wiederholen" with nothing due is not taken: the player is told, and the round goes on.
    */
   async choose(selection: Selection): Promise<void> {
+    if (selection.direction === LISTENING && this.listeningProblem !== null) return;
     const settings = { ...this.state.settings, ...selection };
     if (selection.category === REVIEW_CATEGORY && this.duePairs(settings.direction).length === 0) {
       this.reviewNotice = this.nothingDue(settings.direction, false);
@@ -158,11 +201,12 @@ export class GameController {
   newRound(): void {
     const { settings } = this.state;
     this.hinted = false;
+    this.env.speech.cancel();
     if (settings.category === REVIEW_CATEGORY) {
       const due = this.duePairs(settings.direction);
       if (due.length > 0) {
         startRoundOn(this.state, due[0]);
-        this.env.changed();
+        this.roundStarted();
         return;
       }
       this.reviewNotice = this.nothingDue(settings.direction, true);
@@ -171,6 +215,16 @@ export class GameController {
       this.playedCategory = settings.category;
     }
     startRound(this.state);
+    this.roundStarted();
+  }
+
+  /** Listening, a new round's word is heard at once. */
+  private roundStarted(): void {
+    const { settings } = this.state;
+    if (settings.direction === LISTENING && this.soundOn && speaksByItself(settings)) {
+      const word = this.spoken(promptSpeech(this.state.round, settings.direction));
+      if (word) this.env.speech.say(word);
+    }
     this.env.changed();
   }
 
@@ -190,8 +244,10 @@ export class GameController {
     this.env.changed();
   }
 
+  /** Switched off, the game falls silent at once: what is being said stops too. */
   toggleSound(): void {
     this.env.sounds.toggle();
+    if (!this.soundOn) this.env.speech.cancel();
     this.env.changed();
   }
 
@@ -227,7 +283,18 @@ export class GameController {
   private play(cues: Cue[]): void {
     for (const cue of cues) this.env.sounds.play(cue);
     this.rememberFinishedRound();
+    this.sayFinishedRound();
     this.env.changed();
+  }
+
+  /** A round that has just ended says its English word once, after the outcome's cue. */
+  private sayFinishedRound(): void {
+    const { round, settings } = this.state;
+    if (!round.outcome || this.spokenEnd === round) return;
+    this.spokenEnd = round;
+    if (!this.soundOn || !speaksByItself(settings)) return;
+    const word = this.englishSpeech;
+    if (word) this.env.speech.say(word, SPEECH_AFTER_CUE_MS);
   }
 
   private duePairs(direction: string): PairMemory[] {

@@ -1,4 +1,5 @@
 import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
+import { LISTENING } from '../../../rules';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
 import { FigureCard } from './FigureCard';
@@ -19,6 +20,7 @@ import { MessageBox } from '../../components/MessageBox';
 import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { createSoundPlayer } from '../../sound/soundPlayer';
+import { sharedSpeaker } from '../../speech/speaker';
 import { COLORS, SCROLLING_SCREEN, type StyleRecord } from '../../theme/theme';
 
 const styles = {
@@ -68,6 +70,7 @@ export default function GameScreen() {
     () =>
       new GameController({
         sounds: createSoundPlayer(SOUND_FILES),
+        speech: sharedSpeaker(),
         navigate: (path) => push(path),
         now: () => new Date(),
         changed: redraw,
@@ -76,8 +79,17 @@ export default function GameScreen() {
 
   useEffect(() => {
     void game.open();
-    return () => game.close();
+    // voices often arrive after the page has started
+    const stopWatching = sharedSpeaker().watchVoices(redraw);
+    return () => {
+      stopWatching();
+      game.close();
+    };
   }, [game]);
+  // a screen laid over the game hears nothing of it
+  useEffect(() => {
+    if (!active) sharedSpeaker().cancel();
+  }, [active]);
   const [refusal, setRefusal] = useState<Message | null>(null);
   const screen = useRef<HTMLDivElement>(null);
   useGameKeys(game, active && refusal === null && !game.progressRefused, screen);
@@ -94,6 +106,7 @@ export default function GameScreen() {
       settings={state.settings}
       ownCategories={game.ownCategories}
       soundOn={game.soundOn}
+      listeningProblem={game.listeningProblem}
       onChoose={(selection) => void game.choose(selection)}
       onToggleSound={() => game.toggleSound()}
     />
@@ -105,9 +118,20 @@ export default function GameScreen() {
       onEnd={() => void game.end().then((result) => setRefusal(REFUSALS[result]))}
     />
   );
-  const prompt = <PromptCard prompt={round.prompt} />;
+  const promptSpeech = game.promptSpeech;
+  const englishSpeech = game.englishSpeech;
+  const prompt = (
+    <PromptCard
+      prompt={round.prompt}
+      listening={state.settings.direction === LISTENING}
+      listeningProblem={game.listeningProblem}
+      onSpeak={promptSpeech && (() => game.say(promptSpeech))}
+    />
+  );
   const keyboard = <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />;
-  const overlay = round.outcome && <ResultOverlay round={round} onNext={() => game.newRound()} />;
+  const overlay = round.outcome && (
+    <ResultOverlay round={round} onNext={() => game.newRound()} onSpeak={englishSpeech && (() => game.say(englishSpeech))} />
+  );
   const dimmer = round.outcome && <ResultDimmer />;
   const footer = <FooterSlot notice={game.reviewNotice} />;
   return (

@@ -1,6 +1,7 @@
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import type { RoundState } from '../../../rules';
 import { RuneButton } from '../../components/RuneButton';
+import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 import { WAY_ON } from './useGameKeys';
@@ -23,6 +24,8 @@ const styles = {
   headline: { fontSize: 22, fontWeight: 900, textAlign: 'center', marginBottom: 6 },
   solution: { color: COLORS.light, textAlign: 'center', marginBottom: 12, overflowWrap: 'anywhere' },
   solutionWord: { fontWeight: 900 },
+  // in the solution's line, so the card keeps its height
+  speakWord: { marginLeft: 8, verticalAlign: 'baseline' },
 } satisfies StyleRecord;
 
 /** Where the focus rests once the card has gone: no Enter there costs a life, a setting or the game. */
@@ -56,10 +59,12 @@ export function ResultDimmer() {
 export interface ResultOverlayProps {
   round: RoundState;
   onNext: () => void;
+  /** says the English word again; absent where it cannot be spoken */
+  onSpeak?: (() => void) | null;
 }
 
 /** The verdict of a finished round with the solution and the way on, over the keys. */
-export function ResultOverlay({ round, onNext }: ResultOverlayProps) {
+export function ResultOverlay({ round, onNext, onSpeak }: ResultOverlayProps) {
   const won = round.outcome === 'win';
   const overlay = useRef<HTMLDivElement>(null);
   const id = useId();
@@ -73,11 +78,19 @@ export function ResultOverlay({ round, onNext }: ResultOverlayProps) {
         <div class="headline" id={`${id}-headline`} style={{ ...styles.headline, color: won ? COLORS.winHeadline : COLORS.loseHeadline }}>
           {won ? 'GESCHAFFT!' : 'VERLOREN'}
         </div>
-        <div class="solution" id={`${id}-solution`} style={styles.solution}>
-          {'Das gesuchte Wort war: '}
-          <span class="solutionWord" style={styles.solutionWord}>
-            {round.upperAnswer}
+        <div class="solution" style={styles.solution}>
+          {/* the description of "Weiter (Enter)": the text alone, without the button beside it */}
+          <span id={`${id}-solution`}>
+            {'Das gesuchte Wort war: '}
+            <span class="solutionWord" style={styles.solutionWord}>
+              {round.upperAnswer}
+            </span>
           </span>
+          {onSpeak && (
+            <Touchable name="speakWord" inline style={styles.speakWord} label="Englisches Wort anhören" onPress={onSpeak}>
+              🔊
+            </Touchable>
+          )}
         </div>
         {/* focused as the card shows: read with the verdict and the word */}
         <RuneButton title="Weiter (Enter)" describedBy={`${id}-headline ${id}-solution`} onPress={onNext} />

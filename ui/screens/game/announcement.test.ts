@@ -14,6 +14,11 @@ describe('announcement', () => {
       'Übersetze: are you OK ?. Wort: Lücke Lücke Lücke Lücke ´ Lücke, Lücke Lücke Lücke, Lücke Lücke Lücke, ?. Fehler: 0 von 4.',
     ],
     [
+      'a fresh round heard, not shown: what to do, never the word',
+      () => startOn('hot', { direction: '🎧 Hören' }),
+      'Hör zu und schreib das englische Wort. Wort: Lücke Lücke Lücke. Fehler: 0 von 6.',
+    ],
+    [
       'after a guess: the word and the mistakes, the prompt no more',
       () => {
         const state = startOn('heiß');

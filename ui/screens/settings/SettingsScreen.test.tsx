@@ -177,4 +177,18 @@ describe('settings screen', () => {
     await press(button('💾 Speichern'));
     expect(dialog()!.textContent).toContain('Versuch es gleich noch einmal.');
   });
+
+  it('"Aussprache" shows the stored choice, stores a change at once, and takes a refused one back with a message', async () => {
+    await open({ initial: { rw2_settings: '{"name":"Ada","pronunciation":"off"}' } });
+    const choice = (label: string) => [...root.querySelectorAll<HTMLElement>('.pronunciationCard .choice')].find((b) => b.textContent === label)!;
+    expect(choice('aus').getAttribute('aria-pressed')).toBe('true');
+    await press(choice('nur mit 🔊'));
+    expect(store.values.get('rw2_settings')).toBe('{"name":"Ada","pronunciation":"onPress"}');
+    await press(choice('an'));
+    expect(store.values.get('rw2_settings')).toBe('{"name":"Ada"}');
+    store.failing.add('set');
+    await press(choice('aus'));
+    expect(choice('an').getAttribute('aria-pressed')).toBe('true');
+    expect(dialog()?.textContent).toContain('Aussprache konnte nicht gespeichert werden');
+  });
 });

@@ -7,6 +7,7 @@ import { RuneButton } from '../../components/RuneButton';
 import { WoodCard } from '../../components/WoodCard';
 import { HIGHSCORES_NOT_CLEARED, NAME_NOT_SAVED, NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
 import { COLORS, SCROLLING_SCREEN } from '../../theme/theme';
+import { PronunciationSetting } from './PronunciationSetting';
 import { TextField } from './TextField';
 import { WordListsSection } from './wordLists/WordListsSection';
 
@@ -68,6 +69,8 @@ export default function SettingsScreen() {
           <div class="gap" style={styles.gap} />
           <RuneButton title="🧨 Score zurücksetzen" onPress={() => confirmAfter(clearHighscores(), CLEARED, () => HIGHSCORES_NOT_CLEARED)} />
         </WoodCard>
+        <div class="gap" style={styles.gap} />
+        <PronunciationSetting onRefused={setMessage} />
         <div class="gap" style={styles.gap} />
         <WordListsSection />
       </div>
