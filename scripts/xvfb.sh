@@ -14,7 +14,7 @@ start_xvfb() {
   local deadline=$((SECONDS + 60))
   until [ -s "$work/display" ]; do
     if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-      echo "Xvfb did not start within 60 s: $(tail -n 5 "$work/xvfb.log" 2>/dev/null)" >&2
+      echo "Xvfb did not start (it ended, or gave no display within 60 s): $(tail -n 3 "$work/xvfb.log" 2>/dev/null)" >&2
       kill "$xvfb_pid" 2>/dev/null
       return 1
     fi
