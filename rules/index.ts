@@ -1,4 +1,5 @@
-// The rules of the game: vocabulary, letters, random source and round engine.
+// The rules of the game, free of screens and storage: vocabulary and the choices offered, letters,
+// own word lists and their reading, the round engine, what is remembered of each pair, the random source.
 export * from './types';
 export { DEFAULT_SETTINGS, MAX_FAILS_CHOICES, withOfferedChoices } from './gameChoices';
 export { listNameProblem, normalizeListName, playableLists, saveProblem, storedForm, withList, WORD_LIST_LIMITS } from './wordLists';

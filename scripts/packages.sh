@@ -1,6 +1,6 @@
 # Package groups shared by the Makefile targets.
-# Build of the desktop host and its unit tests.
-BUILD_PACKAGES="build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev clang libclang-rt-14-dev"
+# Build of the desktop host and its unit tests (ccache: the compiler cache of every build folder).
+BUILD_PACKAGES="build-essential ccache cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev clang libclang-rt-14-dev"
 # What the program needs at run time (sound, emoji and runic glyphs).
 RUNTIME_PACKAGES="gstreamer1.0-plugins-good gstreamer1.0-pulseaudio fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core"
 # Browser and desktop tests (orca: the screen reader that listens to the real window; iproute2: ss,

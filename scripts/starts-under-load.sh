@@ -10,15 +10,13 @@ program=${2:-build/release/host/rabenwort2}
 xwin=build/automation/tools/xwin/rw2-xwin
 title='Rabenwort 2 – Nebelfjord'
 work=$(mktemp -d /tmp/rw2-load-XXXXXX)
+. scripts/xvfb.sh
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null &
-xvfb=$!
-until [ -s "$work/display" ]; do sleep 0.1; done
-display=":$(cat "$work/display")"
+start_xvfb "$work" 1280x800x24 -noreset || exit 1
+display=$xvfb_display
 ( while :; do :; done ) &
 hog=$!
-trap 'kill $hog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $hog $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 
 shown=0 restarted=0 aborted=0 failed=0
 for ((i = 1; i <= count; i++)); do

@@ -33,26 +33,29 @@ fi
 x86_64-w64-mingw32-windres -i "$out/rabenwort2.exe" -O rc >"$work/resources.rc"
 if grep -q "^LANGUAGE 0, 0" "$work/resources.rc" && grep -q "^32512 14 " "$work/resources.rc" && grep -q "Has 5 elements" "$work/resources.rc" &&
   grep -q 'VALUE "ProductName", L"Rabenwort 2 \\x2013 Nebelfjord"' "$work/resources.rc" &&
-  grep -q "FILEVERSION 0, 1, 0, 0" "$work/resources.rc" &&
+  grep -q "FILEVERSION ${version//./, }, 0" "$work/resources.rc" &&
   grep -q "Microsoft.Windows.Common-Controls.*version=\"\"6.0.0.0\"\"" "$work/resources.rc"; then
   pass "icon group 32512 with five images, version information and manifest"
 else
   fail "the program file's resources are not as expected (see $work/resources.rc)"
 fi
+if found=$(bash scripts/check-no-test-code.sh "$out/rabenwort2.exe" 2>&1); then
+  pass "rabenwort2.exe holds no test-only code"
+else
+  fail "$found"
+fi
 
-# A private X server on a display number it picks itself; a fresh Wine prefix.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+# A private X server; a fresh Wine prefix.
+. scripts/xvfb.sh
+start_xvfb "$work"
+export DISPLAY=$xvfb_display
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offers to install .NET or a browser engine
 cleanup() {
   wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 echo "::: preparing a Wine prefix"
 wineboot -i >"$work/wineboot.log" 2>&1
 # one server for the whole run instead of one per program

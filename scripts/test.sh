@@ -1,33 +1,54 @@
 #!/usr/bin/env bash
-# Runs every test of the project and exits non-zero when any of them fails.
+# Runs every test of the project and exits non-zero when any of them fails. Every suite runs:
+# one that cannot (its script missing, a tool missing) fails the run with a line saying so.
+# Ends with the time each phase took.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh build runtime test windows || exit 1
 
 failed=()
+times=()
 step() {
-  local name="$1"; shift
+  local name="$1" started=$SECONDS outcome=ok
+  shift
   echo "::: $name"
-  if ! "$@"; then failed+=("$name"); fi
+  if ! "$@"; then
+    failed+=("$name")
+    outcome=FAILED
+  fi
+  times+=("$(printf '%-40s %6d s  %s' "$name" $((SECONDS - started)) "$outcome")")
+}
+# suite NAME SCRIPT: a suite kept in a script of its own, which must be there
+suite() {
+  if [ ! -f "$2" ]; then
+    echo "FAILED: $1: its script $2 is missing" >&2
+    failed+=("$1")
+    times+=("$(printf '%-40s %6s    %s' "$1" - "MISSING $2")")
+    return
+  fi
+  step "$1" bash "$2"
+}
+print_times() {
+  echo "::: time per phase"
+  printf '%s\n' "${times[@]}"
+  printf '%-40s %6d s\n' "total" "$SECONDS"
 }
 
+step "setup (packages, npm)" bash scripts/setup.sh build runtime test windows
+if [ ${#failed[@]} -gt 0 ]; then
+  print_times
+  echo "FAILED: the setup; no test was run"
+  exit 1
+fi
 step "typecheck" npm run --silent typecheck
 step "unit tests" npx vitest run
 # the bundle alone: `npm run build` would run the type check a second time
 step "ui build" npm run --silent bundle
-if [ -d tests/browser ] && ls tests/browser/*.test.ts >/dev/null 2>&1; then
-  step "browser tests" npx vitest run --config vitest.browser.config.ts
-fi
-if [ -f CMakeLists.txt ]; then
-  step "host build and tests" bash scripts/test-host.sh
-fi
-if [ -f scripts/test-windows.sh ]; then
-  step "Windows build and checks under Wine" bash scripts/test-windows.sh
-fi
-if [ -f scripts/test-e2e.sh ]; then
-  step "desktop end-to-end tests" bash scripts/test-e2e.sh
-fi
+step "browser tests" npx vitest run --config vitest.browser.config.ts
+suite "host build and tests" scripts/test-host.sh
+suite "Windows build and checks under Wine" scripts/test-windows.sh
+suite "desktop end-to-end tests" scripts/test-e2e.sh
 
+print_times
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1

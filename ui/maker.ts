@@ -1,4 +1,4 @@
-// The maker's details shown on the home screen and the licence page.
+// The maker's details shown on the home screen and the license page.
 export const MAKER_NAME = 'Nebelfjord';
 export const WEBSITE_SHORT = 'nebelfjord.example';
 export const WEBSITE_URL = 'https://nebelfjord.example/';

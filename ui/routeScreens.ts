@@ -3,8 +3,8 @@ import type { ScreenTable } from './navigation/screenTable';
 import GameScreen from './screens/game/GameScreen';
 import HighscoresScreen from './screens/highscores/HighscoresScreen';
 import HomeScreen from './screens/home/HomeScreen';
-import LicenceImageScreen from './screens/licence/LicenceImageScreen';
-import LicenceTextPage from './screens/licence/LicenceTextPage';
+import LicenseImageScreen from './screens/license/LicenseImageScreen';
+import LicenseTextPage from './screens/license/LicenseTextPage';
 import { NotFoundScreen } from './screens/notFound/NotFoundScreen';
 import PlayersScreen from './screens/players/PlayersScreen';
 import ProgressScreen from './screens/progress/ProgressScreen';
@@ -16,10 +16,10 @@ export const SCREENS: ScreenTable = {
     game: GameScreen,
     highscore: HighscoresScreen,
     settings: SettingsScreen,
-    license: LicenceImageScreen,
+    license: LicenseImageScreen,
     progress: ProgressScreen,
     players: PlayersScreen,
-    'legal/lizense': LicenceTextPage,
+    'legal/lizense': LicenseTextPage,
   },
   notFound: NotFoundScreen,
 };

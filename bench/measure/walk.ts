@@ -147,7 +147,7 @@ export class Walker {
 
 const BACK: Place = { button: 'Go back' };
 const END_GAME: Place = { button: '🏁 Spiel beenden (Highscore speichern)' };
-const LICENCE: Place = { button: '📜 Lizenz' };
+const LICENSE: Place = { button: '📜 Lizenz' };
 const PROGRESS: Place = { button: '📈 Lernstand' };
 // every letter of the alphabet ends any round: won, or lost once the mistakes run out
 const EVERY_LETTER = [...'etaoinsrhldcumfpgwybvkxjqz'];
@@ -176,9 +176,9 @@ export async function visitScreens(walk: Walker, atRest: (screen: string) => Pro
   await walk.click({ button: '⚙️ Einstellungen' });
   await atRest('settings');
   await walk.click(BACK);
-  await walk.reveal(LICENCE);
-  await walk.click(LICENCE);
-  await atRest('licence');
+  await walk.reveal(LICENSE);
+  await walk.click(LICENSE);
+  await atRest('license');
   await walk.click(BACK);
   await walk.reveal(PROGRESS);
   await walk.click(PROGRESS);

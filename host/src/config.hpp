@@ -12,7 +12,8 @@ struct WindowConfig {
     int height;
 };
 
-// Fixed at build time; the program reads no command line, environment or file of its own.
+// Fixed at build time: no command line, environment or file changes it. (The backends take the
+// user's folders from the desktop; only automation builds read an argument, --automation.)
 struct AppConfig {
     std::string_view program_name;  // the executable, its desktop entry and window class
     Version version;

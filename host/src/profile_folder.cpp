@@ -13,7 +13,7 @@
 
 namespace rw2 {
 
-std::optional<std::string> prepare_profile_folder(const std::filesystem::path& folder) {
+std::optional<ProfileFolderProblem> prepare_profile_folder(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(folder, error);

@@ -7,9 +7,13 @@
 
 namespace rw2 {
 
+// Why a folder cannot hold the profile, in words (a file in the way, no permission, …).
+using ProfileFolderProblem = std::string;
+
 // Creates `folder` and its parents as needed and checks that this user can write in it.
-// Returns why it cannot hold the profile (a file in the way, no permission, …), or nothing.
-std::optional<std::string> prepare_profile_folder(const std::filesystem::path& folder);
+// Returns the problem when it cannot hold the profile; nothing when it can.
+[[nodiscard]] std::optional<ProfileFolderProblem> prepare_profile_folder(
+    const std::filesystem::path& folder);
 
 // A copy of the profile in `folder`, which this user can read but not write, in a new folder
 // below `scratch` under the same name, for the web view to work on for one run: what is stored

@@ -93,8 +93,8 @@ int run_application(Platform& platform, const AppConfig& config, const AppSource
     const std::filesystem::path user_data = platform.user_data_folder();
     const bool no_data_folder = user_data.empty() || user_data.is_relative();
     const auto profile = user_data / config.identifier;
-    const std::optional<std::string> profile_problem =
-        no_data_folder ? std::optional<std::string>(kNoDataFolderProblem)
+    const std::optional<ProfileFolderProblem> profile_problem =
+        no_data_folder ? std::optional<ProfileFolderProblem>(kNoDataFolderProblem)
                        : prepare_profile_folder(profile);
     std::optional<std::filesystem::path> read_only_copy;
     if (profile_problem) {

@@ -1,4 +1,4 @@
-// The licence image screen and the licence-and-credits page.
+// The license image screen and the license-and-credits page.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite, recordOpenedLinks, screenshot } from './harness';
@@ -22,7 +22,7 @@ async function frameAndImage(page: Page) {
   });
 }
 
-describe('licence image screen', () => {
+describe('license image screen', () => {
   it('shows the whole picture in a 3:4 frame across the content width', async () => {
     const page = await open('/license');
     await page.waitForFunction(() => document.querySelector<HTMLImageElement>('.frame img')?.complete);
@@ -51,7 +51,7 @@ describe('licence image screen', () => {
   });
 });
 
-describe('licence-and-credits page', () => {
+describe('license-and-credits page', () => {
   it('sets out the terms, credits, privacy note and contact under the header "legal/lizense"', async () => {
     const page = await open('/legal/lizense');
     expect(await page.locator('h1.header-title').textContent()).toBe('legal/lizense');

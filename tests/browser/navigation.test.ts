@@ -141,7 +141,7 @@ describe('menu buttons and back', () => {
     await page.context().close();
   });
 
-  it('does nothing on back() with a single entry: "Zurück" on the licence page opened alone', async () => {
+  it('does nothing on back() with a single entry: "Zurück" on the license page opened alone', async () => {
     const page = await open('/legal/lizense');
     // every step the page asks of its history, in order
     await page.evaluate(() => {

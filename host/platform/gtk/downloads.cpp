@@ -2,13 +2,12 @@
 
 #include <gtk/gtk.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "automation.hpp"
 
 namespace rw2 {
 namespace {
-
-constexpr const char* kTestFolderVariable = "RW2_DOWNLOAD_FOLDER";
 
 // Only a plain file name is taken from the page: no folders, nothing hidden.
 std::string safe_file_name(const char* suggested) {
@@ -80,8 +79,8 @@ gboolean into_test_folder(WebKitDownload* download, gchar* suggested, gpointer f
 }  // namespace
 
 void save_downloads_by_dialog(WebKitWebContext* context, bool automation) {
-    const char* folder = automation ? std::getenv(kTestFolderVariable) : nullptr;
-    if (folder && *folder) {
+    const char* folder = automation ? automation::download_folder() : nullptr;
+    if (folder) {
         g_signal_connect_data(
             context, "download-started",
             G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer f) {

@@ -7,8 +7,7 @@
 namespace rw2 {
 
 // Asks for a destination for every download of the context. `automation` (test builds under
-// WebDriver only) lets RW2_DOWNLOAD_FOLDER name a folder that takes downloads without a dialog,
-// which WebDriver cannot drive.
+// WebDriver only) sends them to automation::download_folder() instead, when one is named.
 void save_downloads_by_dialog(WebKitWebContext* context, bool automation);
 
 }  // namespace rw2

@@ -17,6 +17,7 @@
 
 #include "../backend.hpp"
 #include "announcements.hpp"
+#include "automation.hpp"
 #include "downloads.hpp"
 #include "gave_up_message.hpp"
 #include "hand_over.hpp"
@@ -101,8 +102,9 @@ class GtkPlatform final : public Platform {
         const auto give_up = std::chrono::steady_clock::now() + kHandOverPatience;
         const std::string id = application_id(identifier, profile);
         // Test builds under WebDriver never hand over: the driver waits for this process.
+        const bool driven = automation::kBuilt && automation;
         application_.reset(g_application_new(
-            id.c_str(), automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
+            id.c_str(), driven ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
         add_open_window_action();
         bool registered = false;
         {
@@ -122,7 +124,7 @@ class GtkPlatform final : public Platform {
         g_signal_connect(application_.get(), "activate", G_CALLBACK(&on_activate), this);
         const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(
             give_up - std::chrono::steady_clock::now());
-        switch (profile_lock_.claim(profile, !automation,
+        switch (profile_lock_.claim(profile, !driven,
                                     std::max(patience, std::chrono::milliseconds(0)))) {
             case ProfileLock::Claim::HandedOver:
                 return true;
@@ -154,7 +156,11 @@ class GtkPlatform final : public Platform {
         webkit_web_context_register_uri_scheme(context_.get(), settings.scheme.c_str(), &on_request,
                                                this, nullptr);
         save_downloads_by_dialog(context_.get(), settings.automation);
-        if (settings.automation) enable_automation();
+        if (settings.automation) {
+            automation::allow_sessions(context_.get(), settings, [this]() -> WebKitWebView* {
+                return windows_.empty() ? nullptr : windows_.front()->view;
+            });
+        }
     }
 
     void open_main_window(const MainWindowSettings& settings) override {
@@ -182,8 +188,7 @@ class GtkPlatform final : public Platform {
                          G_CALLBACK(&on_web_process_terminated), main);
         restart_unresponsive_pages(main->view, main->window, settings.start_address);
         if (context_settings_.automation) {
-            g_signal_connect_swapped(main->view, "close", G_CALLBACK(&gtk_widget_destroy),
-                                     window_widget);
+            automation::close_window_with_view(main->view, main->window);
         }
         g_signal_connect(window_widget, "destroy", G_CALLBACK(&on_window_destroyed), main);
         // Dropped files go to the window, which takes them and does nothing with them.
@@ -335,10 +340,11 @@ class GtkPlatform final : public Platform {
                 content.get(), "rw2Storage", nullptr);
             serve_record_journal(content.get(), context_settings_.profile_folder / "rw2-records");
         }
+        // marked as driven by WebDriver in automation builds; elsewhere the list ends before TRUE
         GtkWidget* widget = GTK_WIDGET(g_object_new(
             WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings,
             "website-policies", policies.get(), "user-content-manager", content.get(),
-            "is-controlled-by-automation", context_settings_.automation ? TRUE : FALSE, nullptr));
+            automation::controlled_view_property(context_settings_.automation), TRUE, nullptr));
         g_object_unref(settings);
         return widget && WEBKIT_IS_WEB_VIEW(widget) ? WEBKIT_WEB_VIEW(widget) : nullptr;
     }
@@ -361,12 +367,6 @@ class GtkPlatform final : public Platform {
                          G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*,
                                         guint, guint, gpointer) {}),
                          nullptr);
-    }
-
-    void enable_automation() {
-        webkit_web_context_set_automation_allowed(context_.get(), TRUE);
-        g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&on_automation_started),
-                         this);
     }
 
     static void open_externally(GtkWindow* window, const char* address) {
@@ -513,25 +513,6 @@ class GtkPlatform final : public Platform {
         main->pending_restart = g_timeout_add(static_cast<guint>(pause), restart, main);
     }
 
-    static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
-                                      gpointer self_pointer) {
-        auto* self = static_cast<GtkPlatform*>(self_pointer);
-        const WebContextSettings& settings = self->context_settings_;
-        WebKitApplicationInfo* info = webkit_application_info_new();
-        webkit_application_info_set_name(info, settings.program_name.c_str());
-        webkit_application_info_set_version(info, settings.version.major, settings.version.minor,
-                                            settings.version.patch);
-        webkit_automation_session_set_application_info(session, info);
-        webkit_application_info_unref(info);
-        g_signal_connect(session, "create-web-view",
-                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer s) -> WebKitWebView* {
-                             auto* platform = static_cast<GtkPlatform*>(s);
-                             return platform->windows_.empty() ? nullptr
-                                                               : platform->windows_.front()->view;
-                         }),
-                         self_pointer);
-    }
-
     UserFolders user_folders_;  // first: before anything asks GLib for a folder
     GObjectPtr<GApplication> application_;
     ProfileLock profile_lock_;
@@ -560,12 +541,12 @@ bool process_running(long id) {
 }  // namespace
 
 std::unique_ptr<Platform> make_platform() {
-#ifndef RW2_AUTOMATION
-    // These would make the web view open an inspector port that runs script in the page,
-    // whatever its settings say; only builds driven by WebDriver need one.
-    unsetenv("WEBKIT_INSPECTOR_SERVER");
-    unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
-#endif
+    if constexpr (!automation::kBuilt) {
+        // These would make the web view open an inspector port that runs script in the page,
+        // whatever its settings say; only builds driven by WebDriver need one.
+        unsetenv("WEBKIT_INSPECTOR_SERVER");
+        unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+    }
     run_supervised(&tell_player_game_gave_up);  // first, while the process has no threads yet
     // copies of a profile that could only be read, left by runs that were killed
     std::error_code no_scratch;

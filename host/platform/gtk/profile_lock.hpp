@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform.hpp"  // of the core: kHandOverPatience
+
 namespace rw2 {
 
 // One running process per profile folder where no session bus arbitrates: the process that
@@ -33,7 +35,7 @@ class ProfileLock {
     // it, so a holder that only answers later (it was stopped) opens no window for a start
     // that has already given up.
     Claim claim(const std::filesystem::path& folder, bool may_hand_over,
-                std::chrono::milliseconds patience = std::chrono::seconds(10));
+                std::chrono::milliseconds patience = kHandOverPatience);
 
     // Listens on a thread of its own and calls `on_start` on the main loop (the default main
     // context) for each start handed over, while that loop runs.

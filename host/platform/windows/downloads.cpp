@@ -6,11 +6,11 @@
 #include <shlobj.h>
 // clang-format on
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "automation.hpp"
 #include "com.hpp"
 
 namespace rw2 {
@@ -68,8 +68,7 @@ void save_downloads_by_dialog(ICoreWebView2* view, HWND owner, bool automation,
                               const std::function<void(std::function<void()>)>& run_later) {
     const auto view4 = ComPtr<ICoreWebView2>::share(view).as<ICoreWebView2_4>(IID_ICoreWebView2_4);
     if (!view4) return;  // an older runtime keeps its own download handling
-    const wchar_t* test_folder = automation ? _wgetenv(L"RW2_DOWNLOAD_FOLDER") : nullptr;
-    const std::wstring folder = test_folder ? test_folder : L"";
+    const std::wstring folder = automation ? automation::download_folder() : std::wstring();
     EventRegistrationToken token;
     view4->add_DownloadStarting(
         DownloadStarting::make([owner, folder, run_later](

@@ -12,8 +12,8 @@
 namespace rw2 {
 
 // Asks for a destination for every download of the view, in a save dialog owned by `owner`.
-// `automation` (test builds under WebDriver only) lets RW2_DOWNLOAD_FOLDER name a folder
-// that takes downloads without a dialog. The dialog is shown through `run_later`, after the
+// `automation` (test builds under WebDriver only) sends them to automation::download_folder()
+// instead, when one is named. The dialog is shown through `run_later`, after the
 // runtime's event handler has returned (no modal window inside a handler).
 void save_downloads_by_dialog(ICoreWebView2* view, HWND owner, bool automation,
                               const std::function<void(std::function<void()>)>& run_later);

@@ -9,11 +9,12 @@
 
 namespace rw2::windows {
 
-// One running game per profile folder. The first start holds a named mutex for its lifetime
-// and, once its event loop runs, takes requests for another window on a named pipe. A later
-// start either hands over through the pipe or, when the holder ends first (say after its
-// error dialog), takes the mutex over and runs itself. A holder that neither ends nor answers
-// (hanging, or still showing an error) is given up on at the deadline.
+// One running game per profile folder. The first start holds a named mutex until it ends and,
+// from the time its event loop runs until its last window closes, takes requests for another
+// window on a named pipe. A later start either hands over through the pipe or, when the holder
+// ends first (say after its error dialog), takes the mutex over and runs itself. A holder that
+// neither ends nor answers (hanging, or still showing an error) is given up on at the deadline;
+// unlike the Linux hand-over, the request itself carries no deadline.
 class SingleInstance {
    public:
     enum class Outcome { HandedOver, Claimed, Unanswered };

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "../backend.hpp"
+#include "automation.hpp"
 #include "com.hpp"
 #include "downloads.hpp"
 #include "missing_runtime_dialog.hpp"
@@ -156,7 +157,8 @@ class WindowsPlatform final : public Platform {
     bool hand_over_to_running_instance(std::string_view identifier,
                                        const std::filesystem::path& profile,
                                        bool automation) override {
-        if (automation) return false;
+        // a test build under WebDriver never hands over: the driver waits for this process
+        if (automation::kBuilt && automation) return false;
         const std::u16string id = windows::utf8_to_utf16(identifier);
         const std::wstring folder = profile.wstring();
         single_instance_.emplace(

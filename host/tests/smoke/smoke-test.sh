@@ -4,6 +4,7 @@
 # code when the window is closed; then that it refuses to start without a display.
 # Usage: smoke-test.sh PROGRAM XWIN_TOOL ARTIFACT_DIR
 set -uo pipefail
+. "$(dirname "$0")/../../../scripts/xvfb.sh"
 program=$1 xwin=$2 artifacts=$3
 title="Rabenwort 2 – Nebelfjord"
 work=$(mktemp -d)
@@ -36,12 +37,8 @@ grep -q "no display" "$work/nodisplay.err" || fail "no message about the missing
 echo "ok: without a display it exits 101: $(cat "$work/nodisplay.err")"
 
 # Every wait below is for a condition, with room for a loaded machine.
-# A private X server on a display number it picks itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -n1 "$work/display")"
+start_xvfb "$work" || fail "no X server"
+display=$xvfb_display
 
 # Both inspector switches of the web view set: a program that WebDriver does not drive opens no
 # port for them (a random pair, checked once the page is painted).

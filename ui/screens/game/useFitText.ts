@@ -1,4 +1,5 @@
 import { useLayoutEffect, type MutableRef } from 'preact/hooks';
+import { refitOnResize } from './refitOnResize';
 
 /** The largest font size from `largest` down to `smallest` at which `fits` holds. */
 export function fittingSize(largest: number, smallest: number, fits: (size: number) => boolean): number {
@@ -26,15 +27,6 @@ export function useFitText(element: MutableRef<HTMLElement | null>, text: string
       el.style.fontSize = `${size}px`;
     };
     fit();
-    let width = el.clientWidth;
-    let height = el.clientHeight;
-    const observer = new ResizeObserver(() => {
-      if (el.clientWidth === width && el.clientHeight === height) return;
-      width = el.clientWidth;
-      height = el.clientHeight;
-      fit();
-    });
-    observer.observe(el);
-    return () => observer.disconnect();
+    return refitOnResize(el, fit);
   }, [element, text, largest, smallest]);
 }

@@ -1,5 +1,6 @@
 import { useLayoutEffect, type MutableRef } from 'preact/hooks';
 import { LETTERS } from '../../../rules';
+import { refitOnResize } from './refitOnResize';
 
 /** Font sizes of prompt and answer: their own, and the smallest they shrink to for a long pair. */
 export const PROMPT_SIZES = { largest: 24, smallest: 14 } as const;
@@ -77,15 +78,6 @@ export function useRoundFits(screen: MutableRef<HTMLElement | null>, prompt: str
       answerEl.style.display = '';
     };
     fit();
-    let height = view.clientHeight;
-    let width = view.clientWidth;
-    const observer = new ResizeObserver(() => {
-      if (view.clientHeight === height && view.clientWidth === width) return;
-      height = view.clientHeight;
-      width = view.clientWidth;
-      fit();
-    });
-    observer.observe(view);
-    return () => observer.disconnect();
+    return refitOnResize(view, fit);
   }, [screen, prompt, upperAnswer, scale]);
 }

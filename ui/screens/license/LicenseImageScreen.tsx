@@ -29,7 +29,7 @@ const styles = {
 } satisfies StyleRecord;
 
 /** The terms of use as one picture, shown whole. */
-export default function LicenceImageScreen() {
+export default function LicenseImageScreen() {
   return (
     <div class="screen" style={styles.screen}>
       <div class="scrollView" style={styles.scrollView}>

@@ -120,7 +120,7 @@ const CREDITS = [
 ] as const;
 
 /** The terms of use in full, with credits, a privacy note and the maker's contact links. */
-export default function LicenceTextPage() {
+export default function LicenseTextPage() {
   const { back } = useNavigation();
   // taken once, when the page is built
   const year = new Date().getFullYear();
