@@ -128,7 +128,9 @@ describe('📚 Wiederholen', () => {
     expect(await noticeFit(page)).toMatchObject({ cut: false });
     expect(await highlighted(page)).toEqual(['DE→EN', 'Alle', '6']);
 
-    await page.clock.fastForward(4 * 24 * 3_600_000);
+    // a minute past the due time: the record keeps whole seconds, so the stored due time may lie
+    // up to half a second after the review plus four days
+    await page.clock.fastForward(4 * 24 * 3_600_000 + 60_000);
     await choose(page, '📚 Wiederholen');
     await expect.poll(() => highlighted(page)).toEqual(['DE→EN', '📚 Wiederholen', '6']);
     await expect.poll(() => prompt(page)).toBe('das Buch');
