@@ -160,6 +160,8 @@ export async function visitScreens(walk: Walker, atRest: (screen: string) => Pro
   await atRest('home');
   await walk.click({ button: '▶ Spielen' });
   await atRest('game');
+  // the next 10 s too: what opening the screen costs once is over by then
+  await atRest('game again');
   await walk.minimise(true);
   await atRest('game, window minimised');
   await walk.minimise(false);
