@@ -105,6 +105,9 @@ export class RunningGame {
       await waitFor('the program to end', () => (this.alive() ? undefined : true), 2_000).catch(() => undefined);
       await stopTree(this.pid);
     }
+    // the starter writes the exit code into the folder once the program has ended: removing the
+    // folder before that races with the write
+    await waitFor('the exit code to be written', () => (this.exitCode() === undefined ? undefined : true), 5_000).catch(() => undefined);
     rmSync(this.stateDir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }

@@ -104,7 +104,13 @@ describe('the spoken word in the real window', () => {
     await session.pressKeys('b', 'o', 'k');
     await waitForText(session, '.overlay .headline', (t) => t === 'GESCHAFFT!');
     expect(await textOf(session, '.scoreLine')).toMatch(/^Score: 300 /);
-    expect(await session.execute<string | null>("return localStorage.getItem('rw2_listening');")).toContain('"book",2,');
+    // the round is filed after the card shows
+    const listening = await waitFor(
+      'the round filed under listening',
+      async () => (await session.execute<string | null>("return localStorage.getItem('rw2_listening');")) ?? undefined,
+      20_000,
+    );
+    expect(listening).toContain('"book",2,');
     console.log(`listening ${JSON.stringify(heard)}`);
   }, 120_000);
 
