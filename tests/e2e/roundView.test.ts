@@ -12,6 +12,7 @@ import { Desktop, type RunningGame } from './desktop';
 import { waitFor } from '../support/processes';
 import { framesDrawn, press, shownScreen, steerDrawsToFirst, textOf, texts, waitForRoute, waitForText } from './screens';
 import type { WebDriverSession } from './webdriver';
+import { centre, expectWholeRoundInView, partNamed, TOP, view, type Part, type View } from './roundInView';
 import { clickAt, pressKeyIn, windowPixels, type Pixels } from './xwindow';
 
 const TITLE = 'Rabenwort 2 – Nebelfjord';
@@ -21,65 +22,6 @@ const SIZES = [
 ] as const;
 /** where the screenshots for the documentation go, when asked for */
 const SHOTS = process.env.RW2_SCREENSHOTS;
-
-interface Part {
-  name: string;
-  box: [number, number, number, number];
-  /** what is drawn at the part's centre belongs to it */
-  onTop: boolean;
-}
-
-interface View {
-  /** the client area under the header: left, top, right, bottom */
-  area: [number, number, number, number];
-  parts: Part[];
-  /** scroll offsets of the game screen and of the page, and how far the screen could scroll */
-  scroll: { screen: number; page: number; room: number };
-}
-
-const TOP = "const top = [...document.querySelectorAll('.stack-entry')].pop();";
-
-/** Where every part of the round stands, and how far anything is scrolled. */
-async function view(session: WebDriverSession): Promise<View> {
-  return session.execute<View>(`${TOP}
-    const part = (name, el) => {
-      const r = el.getBoundingClientRect();
-      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-      return { name, box: [r.left, r.top, r.right, r.bottom], onTop: !!hit && el.contains(hit) };
-    };
-    const all = (css, name) => [...top.querySelectorAll(css)].map((el, i) => part(name(el, i), el));
-    const screen = top.querySelector('.screen');
-    return {
-      area: [0, top.querySelector('.header').getBoundingClientRect().bottom, innerWidth, innerHeight],
-      parts: [
-        ...all('.promptCard .prompt, .flames, .runeRow, .answer, .scoreLine, .soundSwitch', (el) => el.className.split(' ')[0]),
-        ...all('.rune', (el, i) => 'rune ' + i),
-        ...all('.key', (el) => 'key ' + el.getAttribute('aria-label')),
-        ...all('.actions .rune-button, .choice', (el) => el.textContent.trim()),
-      ],
-      scroll: { screen: screen.scrollTop, page: scrollY, room: screen.scrollHeight - screen.clientHeight },
-    };`);
-}
-
-function expectWholeRoundInView(shown: View, size: { width: number; height: number }): void {
-  expect(shown.area).toEqual([0, 64, size.width, size.height]);
-  const [left, top, right, bottom] = shown.area;
-  const outside = shown.parts.filter(({ box: [l, t, r, b] }) => l < left || t < top || r > right || b > bottom);
-  expect(outside.map((p) => `${p.name} at ${p.box.map(Math.round).join(',')}`)).toEqual([]);
-  // runes are checked by their pixels; everything else must be what the pointer reaches there
-  expect(shown.parts.filter((p) => !p.onTop && !p.name.startsWith('rune')).map((p) => p.name)).toEqual([]);
-  expect(shown.parts.filter((p) => p.name.startsWith('key '))).toHaveLength(30);
-  expect(shown.parts.filter((p) => p.name.startsWith('rune '))).not.toHaveLength(0);
-  expect(shown.scroll).toEqual({ screen: 0, page: 0, room: 0 });
-}
-
-const centre = (part: Part): [number, number] => [(part.box[0] + part.box[2]) / 2, (part.box[1] + part.box[3]) / 2];
-
-function partNamed(shown: View, name: string): Part {
-  const found = shown.parts.find((p) => p.name === name);
-  if (!found) throw new Error(`no part "${name}" in ${shown.parts.map((p) => p.name).join(', ')}`);
-  return found;
-}
 
 type Hue = 'green' | 'red';
 

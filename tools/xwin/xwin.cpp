@@ -11,8 +11,8 @@
 //   rw2-xwin close WINDOW                    WM_DELETE_WINDOW, as the close button sends
 //   rw2-xwin click WINDOW X Y                a pointer click at window coordinates (XTest)
 //   rw2-xwin scroll WINDOW X Y NOTCHES       mouse wheel at window coordinates, + is down
-//   rw2-xwin key WINDOW KEYSYM               one key press and release (XTest)
-//   rw2-xwin minimise|restore WINDOW         as a window manager minimises and restores
+//   rw2-xwin key WINDOW KEYSYM               one key press and release (XTest); shift+KEYSYM holds
+//   Shift rw2-xwin minimise|restore WINDOW         as a window manager minimises and restores
 //   rw2-xwin keylat WINDOW KEYSYM X Y W H TIMEOUT_MS
 //                                            presses the key and prints the milliseconds until
 //                                            the region's pixels change, or "miss"
@@ -519,12 +519,27 @@ void focus(Display* display, Window window) {
     XSync(display, False);
 }
 
+// `name` is a keysym, or keysyms joined by "+" ("shift+Tab"): held from the first, the last
+// pressed.
 int key(Display* display, Window window, const std::string& name) {
-    const auto code = key_code(display, name);
-    if (!code || !has_xtest(display)) return 2;
+    std::vector<KeyCode> codes;
+    for (std::size_t start = 0;;) {
+        const std::size_t plus = name.find('+', start + 1);
+        const std::string part =
+            name.substr(start, plus == std::string::npos ? plus : plus - start);
+        const auto code = key_code(display, part == "shift"  ? "Shift_L"
+                                            : part == "ctrl" ? "Control_L"
+                                                             : part);
+        if (!code) return 2;
+        codes.push_back(*code);
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    if (!has_xtest(display)) return 2;
     focus(display, window);
-    XTestFakeKeyEvent(display, *code, True, CurrentTime);
-    XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    for (const KeyCode code : codes) XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
     XSync(display, False);
     return 0;
 }

@@ -43,6 +43,10 @@ export interface TouchableProps {
   inline?: boolean;
   /** on or off, for a control that stands for a choice: told to assistive technology as pressed */
   pressedState?: boolean;
+  /** for a control that opens a panel: whether it is open, told to assistive technology */
+  expanded?: boolean;
+  /** id of the element the control opens */
+  controls?: string;
   children?: ComponentChildren;
 }
 
@@ -65,6 +69,8 @@ export function Touchable({
   feedback = DIM_ON_PRESS,
   inline = false,
   pressedState,
+  expanded,
+  controls,
   children,
 }: TouchableProps) {
   // how the area is held: by the Enter key it dims at once, by the pointer with a transition
@@ -152,6 +158,8 @@ export function Touchable({
       disabled={disabled}
       aria-disabled={disabled ? 'true' : undefined}
       aria-pressed={pressedState}
+      aria-expanded={expanded}
+      aria-controls={controls}
       tabIndex={focusable ? undefined : -1}
       data-pressed={pressed ? 'true' : undefined}
       style={{

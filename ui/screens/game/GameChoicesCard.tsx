@@ -1,102 +1,17 @@
-import type { JSX } from 'preact';
-import { useId } from 'preact/hooks';
 import { ALL_DIRECTIONS, categoryChoices, LISTENING, MAX_FAILS_CHOICES, REVIEW_CATEGORY, type GameSettings } from '../../../rules';
 import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../theme/theme';
+import { CategoryRow } from './CategoryRow';
+import { Choice } from './Choice';
 import type { Selection } from './GameController';
+import { SelectorRow } from './SelectorRow';
 
 const styles = {
   settingsBlock: { padding: 12 },
-  row: {
-    display: 'flex',
-    flexDirection: 'row',
-    flexWrap: 'wrap',
-    alignItems: 'center',
-    justifyContent: 'space-between',
-  },
   spacer: { height: 10 },
-  label: { color: COLORS.light, fontWeight: 800, fontSize: 16 },
-  // never wider than the card: choices that do not fit go onto further lines
-  choices: {
-    display: 'flex',
-    flexDirection: 'row',
-    flexWrap: 'wrap',
-    alignItems: 'center',
-    justifyContent: 'flex-end',
-    maxWidth: '100%',
-    marginLeft: 'auto',
-  },
-  choicesOneLine: { display: 'flex', flexDirection: 'row', flexWrap: 'nowrap', alignItems: 'center', marginLeft: 'auto' },
-  rowOneLine: { display: 'flex', flexDirection: 'row', flexWrap: 'nowrap', alignItems: 'center', justifyContent: 'space-between' },
-  choice: { marginLeft: 12, color: COLORS.light, fontWeight: 600 },
-  choiceActive: { marginLeft: 12, color: COLORS.gold, fontWeight: 900 },
   soundSwitch: { marginLeft: 16, fontWeight: 800, whiteSpace: 'nowrap' },
-  choiceUnavailable: { marginLeft: 12, color: COLORS.light, fontWeight: 600, opacity: 0.55 },
-  reason: { fontSize: '0.85em', fontWeight: 400 },
 } satisfies StyleRecord;
-
-const REVIEW_LABEL = '📚 Wiederholen';
-
-interface ChoiceProps<T> {
-  value: T;
-  current: T;
-  onChoose: (value: T) => void;
-  /** shown instead of the value */
-  label?: string;
-  /** why the choice cannot be taken now; shown beside it, which is then disabled */
-  unavailable?: string | null;
-}
-
-function Choice<T extends string | number>({ value, current, onChoose, label, unavailable }: ChoiceProps<T>) {
-  const active = value === current;
-  if (unavailable) {
-    return (
-      <Touchable name="choice choiceUnavailable" style={styles.choiceUnavailable} disabled pressedState={active}>
-        {label ?? String(value)}{' '}
-        <span class="reason" style={styles.reason}>
-          ({unavailable})
-        </span>
-      </Touchable>
-    );
-  }
-  return (
-    <Touchable
-      name={active ? 'choice choiceActive' : 'choice'}
-      style={active ? styles.choiceActive : styles.choice}
-      pressedState={active}
-      onPress={() => onChoose(value)}
-    >
-      {label ?? String(value)}
-    </Touchable>
-  );
-}
-
-interface SelectorRowProps {
-  label: string;
-  /** language of the label where it is not the page's German */
-  labelLang?: string;
-  children: JSX.Element | JSX.Element[];
-  oneLine?: boolean;
-  /** stands in the row after the choices, outside their group */
-  trailing?: JSX.Element;
-}
-
-function SelectorRow({ label, labelLang, children, oneLine = false, trailing }: SelectorRowProps) {
-  // the group is named by the label element, so its name keeps the label's language
-  const labelId = useId();
-  return (
-    <div class="row" style={oneLine ? styles.rowOneLine : styles.row}>
-      <span class="label" id={labelId} lang={labelLang} style={styles.label}>
-        {label}
-      </span>
-      <div class={oneLine ? 'choices oneLine' : 'choices'} role="group" aria-labelledby={labelId} style={oneLine ? styles.choicesOneLine : styles.choices}>
-        {children}
-      </div>
-      {trailing}
-    </div>
-  );
-}
 
 export interface GameChoicesCardProps {
   settings: GameSettings;
@@ -126,17 +41,11 @@ export function GameChoicesCard({ settings, ownCategories = [], soundOn, listeni
           ))}
         </SelectorRow>
         <div class="spacer" style={styles.spacer} />
-        <SelectorRow label="Kategorie">
-          {[...categoryChoices, ...ownCategories, REVIEW_CATEGORY].map((category) => (
-            <Choice
-              key={category}
-              value={category}
-              label={category === REVIEW_CATEGORY ? REVIEW_LABEL : undefined}
-              current={settings.category}
-              onChoose={(v) => onChoose({ category: v })}
-            />
-          ))}
-        </SelectorRow>
+        <CategoryRow
+          categories={[...categoryChoices, ...ownCategories, REVIEW_CATEGORY]}
+          current={settings.category}
+          onChoose={(category) => onChoose({ category })}
+        />
         <div class="spacer" style={styles.spacer} />
         <SelectorRow
           label="Max Fails"
