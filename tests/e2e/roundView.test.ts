@@ -134,9 +134,14 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
     await saveShot('notice');
     expect(boxes(withNotice)).toEqual(boxes(before));
     expect(withNotice.scroll).toEqual(before.scroll);
-    const notice = await session.execute<number[]>(`${TOP} const r = top.querySelector('.reviewNotice').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];`);
+    const notice = await session.execute<number[]>(
+      `${TOP} const n = top.querySelector('.reviewNotice'); const r = n.getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom, parseFloat(getComputedStyle(n).fontSize), n.scrollHeight - n.clientHeight];`,
+    );
     const [, areaTop, areaRight, areaBottom] = withNotice.area;
     expect(notice[0]! >= 0 && notice[1]! >= areaTop && notice[2]! <= areaRight && notice[3]! <= areaBottom, `the notice at ${notice}`).toBe(true);
+    // readable, and whole: nothing of it is cut off
+    expect(notice.slice(4), 'font size and hidden overflow of the notice').toEqual([expect.toSatisfy((px: number) => px >= 12), 0]);
     await press(session, 'Alle');
     await waitFor('the notice gone', async () => ((await texts(session, '.reviewNotice')).length === 0 ? true : undefined));
     await framesDrawn(session, 3);

@@ -14,7 +14,7 @@ import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
 import { useRoundFits } from './useRoundFits';
 import { useShownWhole } from './useShownWhole';
-import { useFigureSize, useWideLayout } from './useWideLayout';
+import { useRoundSizes, useWideLayout } from './useWideLayout';
 import { DEFAULT_FIGURE_SIZE } from './figure/vikingFigureGeometry';
 import { MessageBox } from '../../components/MessageBox';
 import { PROGRESS_NOT_SAVED, SCORE_NOT_SAVED, SCORE_NOT_SAVED_NAME_TOO_LONG, type Message } from '../../messages/storageMessages';
@@ -93,7 +93,8 @@ export default function GameScreen() {
   const [refusal, setRefusal] = useState<Message | null>(null);
   const screen = useRef<HTMLDivElement>(null);
   useGameKeys(game, active && refusal === null && !game.progressRefused, screen);
-  const figureSize = useFigureSize(wide);
+  const sizes = useRoundSizes(wide);
+  const figureSize = sizes.figure;
   // prompt and answer grow with the figure, by half at most
   useRoundFits(screen, game.state.round.prompt, game.state.round.upperAnswer, Math.min(1.5, figureSize / DEFAULT_FIGURE_SIZE));
   const shown = useShownWhole(screen, game.state.round.upperAnswer !== '');
@@ -128,7 +129,7 @@ export default function GameScreen() {
       onSpeak={promptSpeech && (() => game.say(promptSpeech))}
     />
   );
-  const keyboard = <Keyboard round={round} onLetter={(letter) => game.guess(letter)} />;
+  const keyboard = <Keyboard round={round} keySize={sizes.key} onLetter={(letter) => game.guess(letter)} />;
   const overlay = round.outcome && (
     <ResultOverlay round={round} onNext={() => game.newRound()} onSpeak={englishSpeech && (() => game.say(englishSpeech))} />
   );

@@ -23,18 +23,30 @@ const styles = {
 export interface KeyboardProps {
   round: RoundState;
   onLetter: (letter: string) => void;
+  /** side of a key where a large window lets the keys grow; their own size without it */
+  keySize?: number | null;
+}
+
+/** A key of this side: square, its letter in the middle and a little over a third as high. */
+function grownKey(side: number) {
+  return {
+    key: { minWidth: side, height: side, padding: '0 6px', display: 'flex', alignItems: 'center', justifyContent: 'center' },
+    label: { fontSize: Math.round(side * 0.36) },
+    row: { marginBottom: Math.round(side / 6) },
+  } as const;
 }
 
 /** The on-screen QWERTZ keys: used keys dark and disabled, all dimmed once the round is over. */
-export function Keyboard({ round, onLetter }: KeyboardProps) {
+export function Keyboard({ round, onLetter, keySize = null }: KeyboardProps) {
   const over = round.outcome !== null;
+  const grown = keySize === null ? null : grownKey(keySize);
   return (
     <WoodCard name="card keyboardCard">
       <div class="keyboardTitle" style={styles.keyboardTitle}>
         Tastatur (QWERTZ)
       </div>
       {KEYBOARD_ROWS.map((row) => (
-        <div key={row} class="keyRow" style={styles.keyRow}>
+        <div key={row} class="keyRow" style={{ ...styles.keyRow, ...grown?.row }}>
           {[...row].map((letter) => {
             const used = round.guessed.includes(letter);
             return (
@@ -44,10 +56,10 @@ export function Keyboard({ round, onLetter }: KeyboardProps) {
                 label={letter}
                 disabled={used || over}
                 restingOpacity={over ? 0.6 : 1}
-                style={{ ...styles.key, backgroundColor: used ? COLORS.usedKey : COLORS.wood }}
+                style={{ ...styles.key, ...grown?.key, backgroundColor: used ? COLORS.usedKey : COLORS.wood }}
                 onPress={() => onLetter(letter)}
               >
-                <span class="keyLabel" style={styles.keyLabel}>
+                <span class="keyLabel" style={{ ...styles.keyLabel, ...grown?.label }}>
                   {letter}
                 </span>
               </Touchable>

@@ -1,4 +1,5 @@
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { roundSizesFor, type RoundSizes } from './roundSizes';
 
 /**
  * Windows too low for the single column (its content is about 1230 high at 900 wide) but wide
@@ -19,23 +20,13 @@ export function useWideLayout(): boolean {
   return wide;
 }
 
-/** The figure's own size, and the largest it grows to in a high window of two columns. */
-const FIGURE = { size: 220, largest: 440, fromHeight: 720, perPixel: 0.7 } as const;
-
-/** Side of the figure for a window of this height: the default up to 720 high, larger above. */
-export function figureSizeFor(wide: boolean, height: number): number {
-  if (!wide) return FIGURE.size;
-  const grown = FIGURE.size + (height - FIGURE.fromHeight) * FIGURE.perPixel;
-  return Math.round(Math.min(FIGURE.largest, Math.max(FIGURE.size, grown)));
-}
-
-/** The figure's side for the window as it is; follows it as it is resized. */
-export function useFigureSize(wide: boolean): number {
-  const [height, setHeight] = useState(() => window.innerHeight);
+/** Figure and keys for the window as it is; follows it as it is resized. */
+export function useRoundSizes(wide: boolean): RoundSizes {
+  const [size, setSize] = useState(() => [window.innerWidth, window.innerHeight] as const);
   useEffect(() => {
-    const follow = () => setHeight(window.innerHeight);
+    const follow = () => setSize([window.innerWidth, window.innerHeight]);
     window.addEventListener('resize', follow);
     return () => window.removeEventListener('resize', follow);
   }, []);
-  return figureSizeFor(wide, height);
+  return useMemo(() => roundSizesFor(wide, size[0], size[1]), [wide, size]);
 }
