@@ -368,9 +368,8 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
     const settled = windowPixels(display(), TITLE);
     // the flames flicker by design: their row is left out
     const flames = await session.execute<number[]>(`${TOP} const r = top.querySelector('.flames').getBoundingClientRect(); return [r.left - 12, r.top - 12, r.right + 12, r.bottom + 12];`);
-    // the web view may refine a scaled-down picture of the figure card once after its first
-    // frame (seen at 900 × 600: a few hundred pixels of the backdrop and frame pictures); that
-    // stays small, and nothing else changes
+    // the figure card's scaled pictures are drawn at their best from the first frame: none is
+    // refined afterwards (counted apart, to tell it from the rest of the screen)
     const card = await session.execute<number[]>(`${TOP} const r = top.querySelector('.figureCard').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];`);
     const inside = (box: number[], x: number, y: number) => x >= box[0]! && x <= box[2]! && y >= box[1]! && y <= box[3]!;
     let differing = 0;
@@ -388,7 +387,7 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
         [where[0], where[1], where[2], where[3]] = [Math.min(where[0]!, x), Math.min(where[1]!, y), Math.max(where[2]!, x), Math.max(where[3]!, y)];
       }
     }
-    expect(refined, 'pixels of the figure card refined after the first frame').toBeLessThan(0.01 * (card[2]! - card[0]!) * (card[3]! - card[1]!));
+    expect(refined, 'pixels of the figure card refined after the first frame').toBe(0);
     expect(differing, `pixels that changed after the first frame with content, within ${where}`).toBe(0);
   });
 });
