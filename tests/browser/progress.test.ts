@@ -112,7 +112,7 @@ describe('📚 Wiederholen', () => {
           'Wähl bis dahin eine andere Kategorie. In Richtung DE→EN ist 1 Wort fällig.',
       );
     // the longest notice is read whole at 900 × 600
-    expect(await noticeFit(page)).toMatchObject({ cut: false });
+    expect(await noticeFit(page)).toEqual({ size: expect.toSatisfy((px: number) => px >= 12), cut: false });
     await typeLetters(page, 'd');
     expect(await text(page, `${GAME} .answer`)).toMatch(/^D _ _ /);
 
@@ -125,7 +125,7 @@ describe('📚 Wiederholen', () => {
     await expect
       .poll(() => text(page, `${GAME} .reviewNotice`))
       .toMatch(/^Gerade ist in Richtung DE→EN kein Wort zum Wiederholen fällig\. Das nächste ist am 08\.05\.2026 um 15:0\d Uhr dran\. Bis dahin spielst du „Alle“\.$/);
-    expect(await noticeFit(page)).toMatchObject({ cut: false });
+    expect(await noticeFit(page)).toEqual({ size: expect.toSatisfy((px: number) => px >= 12), cut: false });
     expect(await highlighted(page)).toEqual(['DE→EN', 'Alle', '6']);
 
     // a minute past the due time: the record keeps whole seconds, so the stored due time may lie
