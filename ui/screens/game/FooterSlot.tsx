@@ -4,8 +4,13 @@ import { refitOnResize } from './refitOnResize';
 import { useFitText } from './useFitText';
 
 const FOOTER_SIZE = 12;
-/** a notice is set this large where it has room, and never smaller than the footer's own text */
+/**
+ * A notice is set this large where it has room. With the room down to the window's edge it stays
+ * at the footer's own size or larger; only where a low window's category row takes a third line
+ * may a long notice shrink further, rather than lose its end.
+ */
 const LARGEST_NOTICE = 14;
+const SMALLEST_NOTICE = 9;
 /** between the notice's place and the window's bottom edge */
 const EDGE = 4;
 
@@ -52,7 +57,7 @@ export function FooterSlot({ notice }: FooterSlotProps) {
   const area = useRef<HTMLDivElement>(null);
   const noticeBox = useRef<HTMLDivElement>(null);
   useRoomToTheEdge(slot, area, !!notice);
-  useFitText(noticeBox, notice ?? '', LARGEST_NOTICE, FOOTER_SIZE);
+  useFitText(noticeBox, notice ?? '', LARGEST_NOTICE, SMALLEST_NOTICE);
   return (
     <div ref={slot} class="footerSlot" style={styles.slot}>
       <div class="footer" aria-hidden={notice ? 'true' : undefined} style={{ ...styles.footer, visibility: notice ? 'hidden' : undefined }}>
