@@ -18,6 +18,7 @@ import { clickAt, pressKeyIn, windowPixels, type Pixels } from './xwindow';
 const TITLE = 'Rabenwort 2 – Nebelfjord';
 const SIZES = [
   { width: 900, height: 600 },
+  { width: 1366, height: 768 },
   { width: 1920, height: 1080 },
 ] as const;
 /** where the screenshots for the documentation go, when asked for */
@@ -151,10 +152,13 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
   it('shows every part of the round below the header without scrolling, also for the longest answer', async () => {
     expectWholeRoundInView(await view(session), size);
     // runes half as large again as the figure's own 12 units; a high window lets figure and keys grow
-    const [figure, key, runeFont] = await session.execute<number[]>(`${TOP}
-      return [top.querySelector('.vikingFigure').offsetHeight, top.querySelector('.key').offsetHeight, parseFloat(getComputedStyle(top.querySelector('.rune')).fontSize)];`);
+    const [figure, key, runeFont, roundBottom] = await session.execute<number[]>(`${TOP}
+      return [top.querySelector('.vikingFigure').offsetHeight, top.querySelector('.key').offsetHeight, parseFloat(getComputedStyle(top.querySelector('.rune')).fontSize),
+        top.querySelector('.figureCard').getBoundingClientRect().bottom];`);
     expect(runeFont).toBeGreaterThanOrEqual(18);
     if (size.height >= 1000) expect([figure! >= 400, key! >= 48], `figure ${figure}, key ${key}`).toEqual([true, true]);
+    // above the low windows the round reaches down to the window's bottom edge
+    if (size.height >= 750) expect(size.height - roundBottom!, 'room under the figure card').toBeLessThan(48);
     await typeMisses(2);
     await saveShot('round');
 

@@ -1,10 +1,11 @@
-import { useEffect, useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { JSX } from 'preact';
 import { REVIEW_CATEGORY } from '../../../rules';
 import { Touchable } from '../../components/Touchable';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 import { Choice } from './Choice';
 import { SelectorRow } from './SelectorRow';
+import { useWindowSize } from './useWindowSize';
 
 /** The plain row of categories may take this many lines; more, and it becomes one button. */
 export const MOST_CATEGORY_LINES = 3;
@@ -64,17 +65,6 @@ function linesOf(group: HTMLElement): number {
   return lines;
 }
 
-/** The window's size, followed as it is resized. */
-function useWindowSize(): string {
-  const [size, setSize] = useState(() => `${window.innerWidth}x${window.innerHeight}`);
-  useEffect(() => {
-    const follow = () => setSize(`${window.innerWidth}x${window.innerHeight}`);
-    window.addEventListener('resize', follow);
-    return () => window.removeEventListener('resize', follow);
-  }, []);
-  return size;
-}
-
 export interface CategoryRowProps {
   /** every category offered, in order */
   categories: readonly string[];
@@ -88,7 +78,8 @@ export interface CategoryRowProps {
  * is measured before it is ever shown, for these categories at this window size.
  */
 export function CategoryRow({ categories, current, onChoose }: CategoryRowProps) {
-  const windowSize = useWindowSize();
+  const { width, height } = useWindowSize();
+  const windowSize = `${width}x${height}`;
   const key = `${categories.join('\n')}\n${windowSize}`;
   const [compactFor, setCompactFor] = useState<string | null>(null);
   const compact = compactFor === key;

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { roundSizesFor, type RoundSizes } from './roundSizes';
+import { useWindowSize } from './useWindowSize';
 
 /**
  * Windows too low for the single column (its content is about 1230 high at 900 wide) but wide
@@ -22,11 +23,6 @@ export function useWideLayout(): boolean {
 
 /** Figure and keys for the window as it is; follows it as it is resized. */
 export function useRoundSizes(wide: boolean): RoundSizes {
-  const [size, setSize] = useState(() => [window.innerWidth, window.innerHeight] as const);
-  useEffect(() => {
-    const follow = () => setSize([window.innerWidth, window.innerHeight]);
-    window.addEventListener('resize', follow);
-    return () => window.removeEventListener('resize', follow);
-  }, []);
-  return useMemo(() => roundSizesFor(wide, size[0], size[1]), [wide, size]);
+  const { width, height } = useWindowSize();
+  return useMemo(() => roundSizesFor(wide, width, height), [wide, width, height]);
 }
