@@ -353,15 +353,15 @@ describe('motion', () => {
     const before = await beatOnScreen(page, 24);
     await page.click(`${GAME} .rune-button:has-text("Spiel beenden")`);
     await page.locator('.stack-entry[data-route="highscore"]').waitFor();
-    await page.clock.runFor(1_000);
+    await page.clock.runFor(3 * FLAME_STEP_MS);
     const covered = await flameLooks(page);
-    await page.clock.runFor(3_000);
+    await page.clock.runFor(10 * FLAME_STEP_MS);
     expect(await flameLooks(page)).toEqual(covered);
     await page.locator('.stack-entry[data-route="highscore"] .header-back').click();
-    await page.clock.runFor(1_000);
+    await page.clock.runFor(3 * FLAME_STEP_MS);
     await page.locator(`${GAME}:visible`).waitFor();
-    // 24 beats watched, then 4 s covered and 1 s to come back
-    expect(await beatOnScreen(page, 24)).toBe((before + 24 + 5_000 / FLAME_STEP_MS) % BEATS_IN_ALL_CYCLES);
+    // 24 beats watched, then 13 beats covered and 3 to come back
+    expect(await beatOnScreen(page, 24)).toBe((before + 24 + 16) % BEATS_IN_ALL_CYCLES);
     await page.context().close();
   });
 

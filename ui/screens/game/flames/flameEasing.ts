@@ -52,10 +52,12 @@ export function flameLooks(elapsedMs: number): FlameLook[] {
 }
 
 /**
- * How long each look of the flames is held: four looks a second, each the eased value at its
- * moment, two to three looks a leg and the jump back at each cycle, which still reads as a
- * flicker. Each repaint of the web view costs about 5 ms of CPU here however small the change,
- * so the beat sets what the game screen costs at rest: about half a percent of a core for each
- * look a second.
+ * How long each look of the flames is held: a little over three looks a second, each the eased
+ * value at its moment, two to three looks a leg and the jump back at each cycle, which still
+ * reads as a flicker. Each repaint of the web view costs about 3 ms of CPU in the web process
+ * and the window's process however small the change (a pre-drawn picture instead of the glyph,
+ * a contained box or a canvas cost the same or more), and each beat about 1 ms more for its
+ * timer and style, so the beat sets what the game screen costs at rest: about half a percent
+ * of a core for each look a second.
  */
-export const FLAME_STEP_MS = 250;
+export const FLAME_STEP_MS = 300;
