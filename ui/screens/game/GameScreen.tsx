@@ -31,10 +31,10 @@ const styles = {
   playBlockWide: {
     position: 'relative',
     padding: 12,
-    display: 'grid',
-    gridTemplateColumns: 'minmax(0, 1fr) var(--side-width)',
-    columnGap: 12,
-    alignItems: 'start',
+    display: 'flex',
+    flexDirection: 'row',
+    columnGap: 'var(--column-gap)',
+    alignItems: 'flex-start',
   },
   column: { display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0 },
   // the keys (and beside the figure the actions): where the result card stands
