@@ -46,10 +46,16 @@ png_rgba "$SRC/compass-logo.svg" 600 600 "$OUT/compass-logo.png"  # drawn 300 ×
 png_rgb "$SRC/license.svg" 1024 1536 "$OUT/license.png"        # drawn up to 1024 wide
 
 # The painting is softened by an oil-paint pass before it is stored as JPEG; it covers the
-# whole window, so it keeps the size of a full-HD screen.
+# whole window, so it keeps the size of a full-HD screen. The small copy covers windows up to
+# 1080 × 608 (the 900 × 600 window among them) at one picture pixel per screen pixel.
 render "$SRC/bg_viking.svg" 2560 1440 "$TMP/viking.png"
-convert "$TMP/viking.png" -paint 3 -resize 1920x1080 -strip -background black -alpha remove \
-  -alpha off -sampling-factor 2x2 -quality 82 -interlace JPEG "$OUT/bg_viking.jpg"
+convert "$TMP/viking.png" -paint 3 "$TMP/viking-painted.png"
+jpeg() { # size out
+  convert "$TMP/viking-painted.png" -resize "$1" -strip -background black -alpha remove \
+    -alpha off -sampling-factor 2x2 -quality 82 -interlace JPEG "$2"
+}
+jpeg 1920x1080 "$OUT/bg_viking.jpg"
+jpeg 1080x608! "$OUT/bg_viking_small.jpg"
 
 # The game card's backdrop gets the same oil-paint pass as the portrait; drawn faintly over
 # the figure card (about 1050 × 540), so a little more than that is enough.

@@ -132,6 +132,28 @@ describe('layout', () => {
     await page.context().close();
   });
 
+  it('loads the small painting where it covers the window, the full-HD one above that and after growing there', async () => {
+    const painting = (page: Page) =>
+      page.waitForFunction(() => {
+        const img = document.querySelector<HTMLImageElement>('.bgImage')!;
+        return img.complete && img.naturalWidth > 0 && `${img.naturalWidth} × ${img.naturalHeight}`;
+      }).then((size) => size.jsonValue());
+    for (const [viewport, size] of [
+      [{ width: 900, height: 600 }, '1080 × 608'],
+      [{ width: 1080, height: 608 }, '1080 × 608'],
+      [{ width: 1366, height: 768 }, '1920 × 1080'],
+      [{ width: 900, height: 900 }, '1920 × 1080'],
+    ] as const) {
+      const page = await home(viewport);
+      expect(await painting(page), `${viewport.width} × ${viewport.height}`).toBe(size);
+      if (viewport.width === 900 && viewport.height === 600) {
+        await page.setViewportSize({ width: 1920, height: 1080 });
+        await page.waitForFunction(() => document.querySelector<HTMLImageElement>('.bgImage')!.naturalWidth === 1920);
+      }
+      await page.context().close();
+    }
+  });
+
   it('shows the painting covering the screen at 0.6 under the veil', async () => {
     const page = await home();
     const look = await page.evaluate(() => {

@@ -24,8 +24,9 @@ describe('pictures', () => {
     expect([png.width, png.height, png.colorType, png.bitDepth]).toEqual([width, height, colorType, 8]);
   });
 
-  it('the home background is a 1920 × 1080 colour JPEG', () => {
+  it('the home background is a colour JPEG of 1920 × 1080, and of 1080 × 608 for small windows', () => {
     expect(readJpeg(load('assets/bg_viking.jpg'))).toEqual({ width: 1920, height: 1080, components: 3 });
+    expect(readJpeg(load('assets/bg_viking_small.jpg'))).toEqual({ width: 1080, height: 608, components: 3 });
   });
 
   it('the logo is drawn on a transparent ground', () => {

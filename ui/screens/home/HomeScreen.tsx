@@ -9,7 +9,7 @@ import { loadPlayers, PLAYERS_KEY, SETTINGS_KEY } from '../../../storage';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
 import { pathOf } from '../../navigation/routes';
 import { openLink } from '../../navigation/openLink';
-import { PICTURES } from '../../theme/pictures';
+import { LARGE_PAINTING_MEDIA, PICTURES } from '../../theme/pictures';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 
 const fill = { position: 'absolute', top: 0, right: 0, bottom: 0, left: 0 } as const;
@@ -18,6 +18,7 @@ const centredText = { textAlign: 'center', overflowWrap: 'break-word', maxWidth:
 const styles = {
   screen: { position: 'relative', flex: 1, minHeight: 0, backgroundColor: COLORS.ground, overflow: 'hidden' },
   bg: { ...fill },
+  painting: { display: 'block', width: '100%', height: '100%' },
   bgImage: { display: 'block', width: '100%', height: '100%', objectFit: 'cover', objectPosition: 'center', opacity: 0.6 },
   overlay: { ...fill, backgroundColor: COLORS.homeVeil },
   // a window lower than the column shows a scroll bar, so the buttons below its edge can be found
@@ -100,7 +101,10 @@ export default function HomeScreen() {
     <div class="screen home" style={styles.screen}>
       <style>{HOME_LAYOUT_CSS}</style>
       <div class="bg" style={styles.bg}>
-        <img class="bgImage" src={PICTURES.bg_viking} alt="" style={styles.bgImage} />
+        <picture style={styles.painting}>
+          <source media={LARGE_PAINTING_MEDIA} srcset={PICTURES.bg_viking} />
+          <img class="bgImage" src={PICTURES.bg_viking_small} alt="" style={styles.bgImage} />
+        </picture>
       </div>
       <div class="overlay" style={styles.overlay} />
       <div class="scrollView" style={styles.scrollView}>
