@@ -90,6 +90,11 @@ class GtkPlatform final : public Platform {
     std::filesystem::path user_data_folder() override { return user_folders_.data_folder(); }
 
     void open_display() override {
+        // The page is painted without the GPU (see the web view's settings): GTK need not load
+        // a GL driver to choose visuals for GL, nor the web view its GPU renderer, each of which
+        // costs this process megabytes. A value set from outside is kept.
+        g_setenv("GDK_GL", "disable", FALSE);
+        g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
         if (!gtk_init_check(nullptr, nullptr)) {
             throw DisplayUnavailable(
                 "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)");
