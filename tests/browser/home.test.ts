@@ -154,6 +154,36 @@ describe('layout', () => {
     }
   });
 
+  it('shows its first frame whole: the pictures drawn and the player named, however late they come', async () => {
+    const context = await suite.browser.newContext({ viewport: { width: 900, height: 600 } });
+    const page = await context.newPage();
+    // the painting answers late, so a screen shown before it would be seen without it
+    await page.route('**/*.jpg', async (route) => {
+      await new Promise((done) => setTimeout(done, 400));
+      await route.continue();
+    });
+    await page.addInitScript(() => {
+      const frames: { pictures: boolean; player: string | null | undefined }[] = [];
+      (window as unknown as { homeFrames: typeof frames }).homeFrames = frames;
+      const sample = () => {
+        const home = document.querySelector('.screen.home');
+        if (home && getComputedStyle(home).visibility === 'visible') {
+          const pictures = [...home.querySelectorAll('img')].every((img) => img.complete && img.naturalWidth > 0);
+          frames.push({ pictures, player: home.querySelector('.playerName')?.textContent });
+        }
+        if (frames.length < 3) requestAnimationFrame(sample);
+      };
+      requestAnimationFrame(sample);
+    });
+    await page.goto(suite.server.url + '/');
+    const frames = await page.waitForFunction(() => {
+      const seen = (window as unknown as { homeFrames: unknown[] }).homeFrames;
+      return seen.length >= 3 && seen;
+    });
+    expect(await frames.jsonValue()).toEqual(Array(3).fill({ pictures: true, player: 'Spieler ohne Namen' }));
+    await context.close();
+  });
+
   it('shows the painting covering the screen at 0.6 under the veil', async () => {
     const page = await home();
     const look = await page.evaluate(() => {

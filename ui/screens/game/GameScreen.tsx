@@ -13,7 +13,7 @@ import { ResultDimmer, ResultOverlay } from './ResultOverlay';
 import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
 import { useRoundFits } from './useRoundFits';
-import { useShownWhole } from './useShownWhole';
+import { useShownWhole } from '../../components/useShownWhole';
 import { useRoundSizes, useWideLayout } from './useWideLayout';
 import { DEFAULT_FIGURE_SIZE } from './figure/vikingFigureGeometry';
 import { MessageBox } from '../../components/MessageBox';

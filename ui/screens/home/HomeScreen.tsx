@@ -1,9 +1,10 @@
 import { RuneButton } from '../../components/RuneButton';
 import { Touchable } from '../../components/Touchable';
+import { useShownWhole } from '../../components/useShownWhole';
 import { WoodCard } from '../../components/WoodCard';
 import HOME_LAYOUT_CSS from './homeLayout.css?inline';
 import { copyrightLine, WEBSITE_SHORT, WEBSITE_URL } from '../../maker';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { shownPlayerName } from '../../../rules';
 import { loadPlayers, PLAYERS_KEY, SETTINGS_KEY } from '../../../storage';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
@@ -75,17 +76,22 @@ const MENU = [
 export default function HomeScreen() {
   const { push } = useNavigation();
   const active = useScreenActive();
-  const [player, setPlayer] = useState<string>();
+  // null: the list of players could not be read
+  const [player, setPlayer] = useState<string | null>();
+  const screen = useRef<HTMLDivElement>(null);
+  const shown = useShownWhole(screen, player !== undefined);
   // read again whenever the screen comes back, and when another window changes who plays
   useEffect(() => {
     if (!active) return;
-    let shown = true;
+    let mounted = true;
     const read = () =>
       loadPlayers().then(
         (players) => {
-          if (shown) setPlayer(players.current.name);
+          if (mounted) setPlayer(players.current.name);
         },
-        () => undefined,
+        () => {
+          if (mounted) setPlayer((known) => known ?? null);
+        },
       );
     const onStorage = (event: StorageEvent) => {
       if (event.key === null || event.key === PLAYERS_KEY || event.key === SETTINGS_KEY) void read();
@@ -93,12 +99,12 @@ export default function HomeScreen() {
     void read();
     window.addEventListener('storage', onStorage);
     return () => {
-      shown = false;
+      mounted = false;
       window.removeEventListener('storage', onStorage);
     };
   }, [active]);
   return (
-    <div class="screen home" style={styles.screen}>
+    <div ref={screen} class="screen home" style={shown ? styles.screen : { ...styles.screen, visibility: 'hidden' }}>
       <style>{HOME_LAYOUT_CSS}</style>
       <div class="bg" style={styles.bg}>
         <picture style={styles.painting}>
@@ -133,7 +139,7 @@ export default function HomeScreen() {
               <div class="player" style={styles.player}>
                 Es spielt:{' '}
                 <span class="playerName" style={styles.playerName}>
-                  {player === undefined ? '…' : shownPlayerName(player)}
+                  {player == null ? '…' : shownPlayerName(player)}
                 </span>
               </div>
               <RuneButton title="👤 Wer spielt?" onPress={() => push(pathOf('players'))} />

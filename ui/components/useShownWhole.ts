@@ -1,14 +1,15 @@
 import { useEffect, useState, type MutableRef } from 'preact/hooks';
 
 /**
- * Whether the screen may show its content: once the first round is there and its pictures are
- * decoded. Until then the content is drawn invisibly in its place, so that the first frame the
- * player sees is the finished arrangement: no empty prompt, no picture popping in, nothing moving.
+ * Whether a screen may show its content: once what it reads is there (`ready`) and its pictures
+ * are decoded. Until then the content is drawn invisibly in its place, so that the first frame
+ * the player sees is the finished arrangement: no empty text, no picture popping in, nothing
+ * moving.
  */
-export function useShownWhole(screen: MutableRef<HTMLElement | null>, roundStarted: boolean): boolean {
+export function useShownWhole(screen: MutableRef<HTMLElement | null>, ready: boolean): boolean {
   const [shown, setShown] = useState(false);
   useEffect(() => {
-    if (shown || !roundStarted) return;
+    if (shown || !ready) return;
     let gone = false;
     const pictures = [...(screen.current?.querySelectorAll('img') ?? [])];
     // a picture that cannot be decoded is shown as the web view shows it; it holds nothing up
@@ -18,6 +19,6 @@ export function useShownWhole(screen: MutableRef<HTMLElement | null>, roundStart
     return () => {
       gone = true;
     };
-  }, [screen, roundStarted, shown]);
+  }, [screen, ready, shown]);
   return shown;
 }
