@@ -307,6 +307,31 @@ describe('playing an own list', () => {
     expect(JSON.parse((await stored(page, 'rw2_settings'))!)).toMatchObject({ category: 'Englisch 5a', direction: 'EN→DE' });
     await page.context().close();
   });
+
+  it('wraps a prompt of alternatives after its commas and slashes, never inside a word', async () => {
+    const prompt = 'ungewöhnlich,außergewöhnlich/sonderbar,merkwürdig';
+    const lists = JSON.stringify([{ name: 'Lang', pairs: [[prompt, 'odd']] }]);
+    const page = await openWith({ rw2_wordlists: lists, rw2_settings: '{"category":"Lang"}' }, '/');
+    await openGame(page);
+    const shown = await page.locator(`${GAME} .prompt`).evaluate((el) => ({
+      text: el.textContent,
+      // each alternative on one line of its own: none of them is cut
+      cut: [...el.childNodes].filter((node) => {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        return node.nodeType === Node.TEXT_NODE && range.getClientRects().length > 1;
+      }).length,
+      lines: new Set([...el.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        return Math.round(range.getBoundingClientRect().top);
+      })).size,
+    }));
+    expect(shown.text).toBe(prompt);
+    expect(shown.cut).toBe(0);
+    expect(shown.lines).toBeGreaterThan(1);
+    await page.context().close();
+  });
 });
 
 describe('deleting a list', () => {

@@ -26,6 +26,15 @@ export interface PromptCardProps {
 }
 
 /** "Übersetze:", the text to translate (or, listening, "🎧" and a way to hear it again) and the flames. */
+/**
+ * The prompt with a place to break after each "," and "/", which the word lists write without a
+ * space ("ungewöhnlich,außergewöhnlich"): a long prompt wraps there instead of inside a word.
+ * The text itself stays as it is, for reading and for screen readers.
+ */
+function breakableAfterSeparators(prompt: string) {
+  return prompt.split(/(?<=[,/])/).flatMap((part, i) => (i === 0 ? [part] : [<wbr key={i} />, part]));
+}
+
 export function PromptCard({ prompt, listening = false, onSpeak, listeningProblem = null }: PromptCardProps) {
   return (
     <WoodCard name="card promptCard">
@@ -49,7 +58,7 @@ export function PromptCard({ prompt, listening = false, onSpeak, listeningProble
         ) : (
           <div class="promptLine" style={styles.promptLine}>
             <div class="prompt" style={styles.prompt}>
-              {prompt}
+              {breakableAfterSeparators(prompt)}
             </div>
             {onSpeak && (
               <Touchable name="speakPrompt" style={styles.speakButton} label="Vorlesen" onPress={onSpeak}>
