@@ -1,5 +1,5 @@
 import type { JSX } from 'preact';
-import { useEffect, useId, useRef, useState } from 'preact/hooks';
+import { useEffect, useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { shortened, shownPlayerName } from '../../../rules';
 import {
   addPlayer,
@@ -40,8 +40,9 @@ type Box = Omit<MessageBoxProps, 'onClose'>;
 function NameForm(props: { label: string; value: string; problem?: string; button: string; onChange: (text: string) => void; onSave: () => void; onCancel?: () => void }) {
   const fieldId = useId();
   const problemId = useId();
-  // a row turned into a form for renaming takes the focus the pressed button had
-  useEffect(() => {
+  // a row turned into a form for renaming takes the focus the pressed button had, as it is
+  // drawn: keys typed right after the press go into the field, not to the page
+  useLayoutEffect(() => {
     if (props.onCancel) document.getElementById(fieldId)?.focus();
   }, []);
   return (
