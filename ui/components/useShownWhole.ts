@@ -1,5 +1,8 @@
 import { useEffect, useState, type MutableRef } from 'preact/hooks';
 
+/** How long pictures still loading may keep a screen hidden once what it reads is there. */
+export const SHOWN_AT_LATEST_MS = 2000;
+
 /**
  * Whether a screen may show its content: once what it reads is there (`ready`) and its pictures
  * are decoded. Until then the content is drawn invisibly in its place, so that the first frame
@@ -12,12 +15,16 @@ export function useShownWhole(screen: MutableRef<HTMLElement | null>, ready: boo
     if (shown || !ready) return;
     let gone = false;
     const pictures = [...(screen.current?.querySelectorAll('img') ?? [])];
-    // a picture that cannot be decoded is shown as the web view shows it; it holds nothing up
-    void Promise.all(pictures.map((img) => img.decode().catch(() => undefined))).then(() => {
+    const show = () => {
       if (!gone) setShown(true);
-    });
+    };
+    // a picture that cannot be decoded is shown as the web view shows it, and one that never
+    // comes holds the screen back only so long: it never stays hidden
+    void Promise.all(pictures.map((img) => img.decode().catch(() => undefined))).then(show);
+    const atLatest = setTimeout(show, SHOWN_AT_LATEST_MS);
     return () => {
       gone = true;
+      clearTimeout(atLatest);
     };
   }, [screen, ready, shown]);
   return shown;
