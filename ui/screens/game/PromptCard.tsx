@@ -25,7 +25,6 @@ export interface PromptCardProps {
   listeningProblem?: string | null;
 }
 
-/** "Übersetze:", the text to translate (or, listening, "🎧" and a way to hear it again) and the flames. */
 /**
  * The prompt with a place to break after each "," and "/", which the word lists write without a
  * space ("ungewöhnlich,außergewöhnlich"): a long prompt wraps there instead of inside a word.
@@ -35,6 +34,7 @@ function breakableAfterSeparators(prompt: string) {
   return prompt.split(/(?<=[,/])/).flatMap((part, i) => (i === 0 ? [part] : [<wbr key={i} />, part]));
 }
 
+/** "Übersetze:", the text to translate (or, listening, "🎧" and a way to hear it again) and the flames. */
 export function PromptCard({ prompt, listening = false, onSpeak, listeningProblem = null }: PromptCardProps) {
   return (
     <WoodCard name="card promptCard">

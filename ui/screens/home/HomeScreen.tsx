@@ -14,13 +14,14 @@ import { LARGE_PAINTING_MEDIA, PICTURES } from '../../theme/pictures';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 
 const fill = { position: 'absolute', top: 0, right: 0, bottom: 0, left: 0 } as const;
+const filled = { display: 'block', width: '100%', height: '100%' } as const;
 const centredText = { textAlign: 'center', overflowWrap: 'break-word', maxWidth: '100%' } as const;
 
 const styles = {
   screen: { position: 'relative', flex: 1, minHeight: 0, backgroundColor: COLORS.ground, overflow: 'hidden' },
   bg: { ...fill },
-  painting: { display: 'block', width: '100%', height: '100%' },
-  bgImage: { display: 'block', width: '100%', height: '100%', objectFit: 'cover', objectPosition: 'center', opacity: 0.6 },
+  painting: filled,
+  bgImage: { ...filled, objectFit: 'cover', objectPosition: 'center', opacity: 0.6 },
   overlay: { ...fill, backgroundColor: COLORS.homeVeil },
   // a window lower than the column shows a scroll bar, so the buttons below its edge can be found
   scrollView: { ...fill, overflowX: 'hidden', overflowY: 'auto' },
