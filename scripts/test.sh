@@ -6,14 +6,20 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 failed=()
+failures=()
 times=()
+# each phase's output is kept, so the end of the run can repeat what failed in it
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 step() {
-  local name="$1" started=$SECONDS outcome=ok
+  local name="$1" started=$SECONDS outcome=ok log="$logs/${#times[@]}.log"
   shift
   echo "::: $name"
-  if ! "$@"; then
+  "$@" 2>&1 | tee "$log"
+  if [ "${PIPESTATUS[0]}" -ne 0 ]; then
     failed+=("$name")
     outcome=FAILED
+    failures+=("$name: $(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -aE '(FAIL|✗|×) ' | sort -u | head -20)")
   fi
   times+=("$(printf '%-40s %6d s  %s' "$name" $((SECONDS - started)) "$outcome")")
 }
@@ -50,6 +56,8 @@ suite "desktop end-to-end tests" scripts/test-e2e.sh
 
 print_times
 if [ ${#failed[@]} -gt 0 ]; then
+  echo "::: what failed"
+  printf '%s\n' "${failures[@]}"
   echo "FAILED: ${failed[*]}"
   exit 1
 fi

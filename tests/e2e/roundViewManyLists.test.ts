@@ -122,7 +122,7 @@ describe.each(SIZES)('20 own lists of 30-character names in a window of $width Ã
     expect((await panel(session)).expanded).toBe('false');
   });
 
-  it('reaches every choice by keyboard: Tab to the button, Enter opens, Escape closes, Enter on a choice plays it', async () => {
+  it('reaches every choice by keyboard: Tab to the button, Enter opens, Escape closes, Enter on a choice plays it, a second Enter opens nothing', async () => {
     const current = LISTS.at(-1)!;
     const before = LISTS.at(-2)!;
     // away and back by Tab, so the button is chosen by keyboard
@@ -151,5 +151,9 @@ describe.each(SIZES)('20 own lists of 30-character names in a window of $width Ã
     expect([closed.expanded, closed.focused]).toEqual(['false', opener(before.name)]);
     expect(await session.execute<string | null>("return localStorage.getItem('rw2_settings');")).toContain(before.name);
     expectWholeRoundInView(await view(session), size);
+    // the button got the focus back from the choice, not from the player: Enter there opens nothing
+    pressKeyIn(display(), TITLE, 'Return');
+    await framesDrawn(session, 3);
+    expect((await panel(session)).expanded).toBe('false');
   });
 });

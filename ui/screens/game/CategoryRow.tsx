@@ -2,6 +2,7 @@ import { useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { JSX } from 'preact';
 import { REVIEW_CATEGORY } from '../../../rules';
 import { Touchable } from '../../components/Touchable';
+import { giveFocusBack } from '../../components/focusGivenBack';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 import { Choice } from './Choice';
 import { SelectorRow } from './SelectorRow';
@@ -114,9 +115,10 @@ function CategoryPicker({ categories, current, onChoose }: CategoryRowProps) {
   const picker = useRef<HTMLDivElement>(null);
   const panelId = useId();
   const opener = () => picker.current?.querySelector<HTMLElement>('.categoryOpener') ?? null;
-  const close = (focusOpener: boolean) => {
+  const close = (focus: 'opener' | 'givenBack' | 'none') => {
     setPlace(null);
-    if (focusOpener) opener()?.focus({ preventScroll: true });
+    if (focus === 'opener') opener()?.focus({ preventScroll: true });
+    else if (focus === 'givenBack') giveFocusBack(opener());
   };
   const open = () => {
     const button = opener();
@@ -146,30 +148,31 @@ function CategoryPicker({ categories, current, onChoose }: CategoryRowProps) {
       if (event.key !== 'Escape') return;
       event.preventDefault();
       event.stopPropagation();
-      close(true);
+      close('opener');
     };
     window.addEventListener('keydown', onKeyDown, true);
     return () => window.removeEventListener('keydown', onKeyDown, true);
   }, [isOpen]);
 
+  // after a choice the button has done its job: a second Enter must not open the panel again
   const choose = (category: string) => {
-    close(true);
+    close('givenBack');
     onChoose(category);
   };
   const onFocusOut = (event: FocusEvent) => {
     const next = event.relatedTarget;
     // the window losing the focus leaves the panel open
-    if (next instanceof Node && !picker.current?.contains(next)) close(false);
+    if (next instanceof Node && !picker.current?.contains(next)) close('none');
   };
   return (
     <div class="categoryPicker" ref={picker} onFocusOut={onFocusOut}>
-      <Touchable name="categoryOpener" style={styles.opener} expanded={isOpen} controls={panelId} onPress={() => (isOpen ? close(true) : open())}>
+      <Touchable name="categoryOpener" style={styles.opener} expanded={isOpen} controls={panelId} onPress={() => (isOpen ? close('opener') : open())}>
         {labelOf(current)}
         <span aria-hidden="true"> ▾</span>
       </Touchable>
       {place && (
         <>
-          <div class="categoryBackdrop" style={styles.backdrop} onPointerDown={(e) => e.preventDefault()} onClick={() => close(true)} />
+          <div class="categoryBackdrop" style={styles.backdrop} onPointerDown={(e) => e.preventDefault()} onClick={() => close('opener')} />
           <div id={panelId} class="categoryPanel" style={{ ...styles.panel, ...place }}>
             {categoryChoices(categories, current, choose)}
           </div>

@@ -1,4 +1,5 @@
 import { useEffect, type MutableRef } from 'preact/hooks';
+import { isFocusGivenBack } from '../../components/focusGivenBack';
 import type { GameController } from './GameController';
 
 /** The way on of the result card, the one control that takes the focus while the card shows. */
@@ -13,7 +14,8 @@ export const WAY_ON = '.resultCard .rune-button';
  *   reaches a choice, an action or the header.
  * - During a round Enter presses only a control the player has chosen with the keyboard (moved
  *   the focus to by Tab since the last pointer press). A control that keeps the focus from a
- *   click, say the hint, is not pressed again by a later Enter: that Enter does nothing.
+ *   click, say the hint, or that the focus went back to after a choice made from it, is not
+ *   pressed again by a later Enter: that Enter does nothing.
  * Letter keys are taken in the bubble phase, after any focused control.
  */
 export function useGameKeys(game: GameController, active: boolean, screen: MutableRef<HTMLElement | null>): void {
@@ -27,7 +29,7 @@ export function useGameKeys(game: GameController, active: boolean, screen: Mutab
       chosenByKeyboard = null;
     };
     const onFocusIn = (event: FocusEvent) => {
-      chosenByKeyboard = pointing ? null : event.target;
+      chosenByKeyboard = pointing || isFocusGivenBack(event.target) ? null : event.target;
     };
     const inGame = (target: EventTarget | null) => target instanceof Element && !!screen.current?.contains(target);
 
