@@ -267,9 +267,10 @@ describe('the result card', () => {
 describe('what assistive technology is told', () => {
   it('announces the prompt when a round starts, then the word and the mistakes', async () => {
     const page = await openGame();
-    expect(await liveRegion(page)).toBe('Übersetze: das Buch. Wort: Lücke Lücke Lücke Lücke. Fehler: 0 von 6.');
+    // the region takes its text after the frame that shows the change
+    await expect.poll(() => liveRegion(page)).toBe('Übersetze: das Buch. Wort: Lücke Lücke Lücke Lücke. Fehler: 0 von 6.');
     await page.keyboard.press('x');
-    expect(await liveRegion(page)).toBe('Wort: Lücke Lücke Lücke Lücke. Fehler: 1 von 6.');
+    await expect.poll(() => liveRegion(page)).toBe('Wort: Lücke Lücke Lücke Lücke. Fehler: 1 von 6.');
     await page.click(`${GAME} .rune-button:has-text("Neue Runde")`);
     await expect.poll(() => liveRegion(page)).toBe('Übersetze: das Buch. Wort: Lücke Lücke Lücke Lücke. Fehler: 0 von 6.');
     await page.context().close();

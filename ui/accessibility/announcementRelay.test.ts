@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { FLOOD_CHANGES, FLOOD_SETTLE_MS, MAX_ANNOUNCEMENT_BYTES, SETTLE_MS, relayAnnouncements } from './announcementRelay';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FLOOD_CARRIES_MS, FLOOD_CHANGES, FLOOD_SETTLE_MS, MAX_ANNOUNCEMENT_BYTES, SETTLE_MS, relayAnnouncements } from './announcementRelay';
 
 let root: HTMLElement;
 let posted: string[];
@@ -99,6 +99,28 @@ describe('the announcement relay', () => {
     await delivered();
     expect(settles).toEqual([SETTLE_MS, FLOOD_SETTLE_MS]);
     expect(posted).toEqual(['Wort: B.', 'Geschafft!']);
+  });
+
+  it('still gives the longer time to a text that comes shortly after the flood, and not one that comes later', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      const keys = Array.from({ length: FLOOD_CHANGES }, (_, i) => `<button>${i}</button>`).join('');
+      root.innerHTML = `<div role="status"></div><div>${keys}</div>`;
+      await delivered();
+      const region = root.firstElementChild!;
+      for (const button of root.querySelectorAll('button')) button.setAttribute('aria-disabled', 'true');
+      await delivered();
+      vi.advanceTimersByTime(FLOOD_CARRIES_MS - 100);
+      region.textContent = 'Geschafft!';
+      await delivered();
+      vi.advanceTimersByTime(200);
+      region.textContent = 'Neue Runde.';
+      await delivered();
+      expect(settles).toEqual([FLOOD_SETTLE_MS, SETTLE_MS]);
+      expect(posted).toEqual(['Geschafft!', 'Neue Runde.']);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('keeps hidden regions and hidden screens silent until they are shown', async () => {

@@ -53,6 +53,9 @@ export const FLOOD_CHANGES = 12;
 // announcement follows them: after an ordinary change, and after a flood.
 export const SETTLE_MS = 150;
 export const FLOOD_SETTLE_MS = 1200;
+// A live region may take its text a frame or two after the update it tells of (a region minimised
+// away: a second later): a flood this recent still counts for it.
+export const FLOOD_CARRIES_MS = 1200;
 
 /**
  * Runs `then` once the page has drawn its latest change and the screen reader has had `settleMs`
@@ -83,6 +86,7 @@ export function relayAnnouncements(
 ): () => void {
   const said = new WeakMap<Element, string>();
   const pending: string[] = [];
+  let floodUntil = 0;
   const post = () => {
     for (const text of pending.splice(0)) channel.postMessage(text);
   };
@@ -97,6 +101,7 @@ export function relayAnnouncements(
       regionsAround(record.target, touched);
       for (const added of record.addedNodes) regionsAround(added, touched);
     }
+    if (stateChanges >= FLOOD_CHANGES) floodUntil = Date.now() + FLOOD_CARRIES_MS;
     const inOrder = [...touched].sort((a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
     for (const region of inOrder) {
       if (!region.isConnected || region.closest(UNSEEN)) continue;
@@ -104,7 +109,7 @@ export function relayAnnouncements(
       if (said.get(region) === text) continue;
       said.set(region, text);
       if (text === '') continue;
-      if (pending.length === 0) afterReported(post, stateChanges >= FLOOD_CHANGES ? FLOOD_SETTLE_MS : SETTLE_MS);
+      if (pending.length === 0) afterReported(post, Date.now() < floodUntil ? FLOOD_SETTLE_MS : SETTLE_MS);
       pending.push(fitted(text));
     }
   });

@@ -13,6 +13,7 @@ import { ResultDimmer, ResultOverlay } from './ResultOverlay';
 import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
 import { useRoundFits } from './useRoundFits';
+import { LiveRegion } from '../../components/LiveRegion';
 import { useShownWhole } from '../../components/useShownWhole';
 import { useRoundSizes, useWideLayout } from './useWideLayout';
 import { DEFAULT_FIGURE_SIZE } from './figure/vikingFigureGeometry';
@@ -173,9 +174,7 @@ export default function GameScreen() {
           </div>
         </div>
       )}
-      <div class="liveRegion" role="status" aria-live="polite" style={styles.liveRegion}>
-        {announcement(state)}
-      </div>
+      <LiveRegion text={announcement(state)} style={styles.liveRegion} />
       {refusal && <MessageBox {...refusal} onClose={() => setRefusal(null)} />}
       {game.progressRefused && <MessageBox {...PROGRESS_NOT_SAVED} onClose={() => game.dismissProgressRefusal()} />}
     </div>
