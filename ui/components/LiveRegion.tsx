@@ -1,8 +1,6 @@
 import { useEffect, useRef } from 'preact/hooks';
 import type { JSX } from 'preact';
-
-/** How long a window that draws no frames (minimised) waits before its region takes the text. */
-const UNDRAWN_WINDOW_MS = 1000;
+import { afterChangeReported } from '../accessibility/announcementRelay';
 
 interface LiveRegionProps {
   text: string;
@@ -18,22 +16,12 @@ interface LiveRegionProps {
 export function LiveRegion({ text, style }: LiveRegionProps) {
   const region = useRef<HTMLDivElement>(null);
   useEffect(() => {
-    let done = false;
-    const write = () => {
-      if (done) return;
-      done = true;
-      if (region.current) region.current.textContent = text;
-    };
-    let afterFrame = 0;
-    const frame = requestAnimationFrame(() => {
-      afterFrame = window.setTimeout(write);
-    });
-    const undrawn = window.setTimeout(write, UNDRAWN_WINDOW_MS);
+    let replaced = false;
+    afterChangeReported(() => {
+      if (!replaced && region.current) region.current.textContent = text;
+    }, 0);
     return () => {
-      done = true;
-      cancelAnimationFrame(frame);
-      clearTimeout(afterFrame);
-      clearTimeout(undrawn);
+      replaced = true;
     };
   }, [text]);
   return <div ref={region} class="liveRegion" role="status" aria-live="polite" style={style} />;
