@@ -25,10 +25,17 @@ export async function shownScreen(session: WebDriverSession): Promise<ShownScree
     };`);
 }
 
+/** Whether the top screen is drawn visibly: a screen keeps its content hidden until its pictures are decoded. */
+async function topDrawn(session: WebDriverSession): Promise<boolean> {
+  return session.execute<boolean>(`${TOP}
+    return !!top && ![top, ...top.querySelectorAll('.screen, .content')].some((e) => getComputedStyle(e).visibility === 'hidden');`);
+}
+
+/** Waits until `route` is the top screen and the player sees it. */
 export async function waitForRoute(session: WebDriverSession, route: string): Promise<ShownScreen> {
-  return waitFor(`the screen "${route}"`, async () => {
+  return waitFor(`the screen "${route}" shown`, async () => {
     const shown = await shownScreen(session);
-    return shown?.route === route ? shown : undefined;
+    return shown?.route === route && (await topDrawn(session)) ? shown : undefined;
   });
 }
 
