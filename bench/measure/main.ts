@@ -12,7 +12,7 @@ import { startServer } from '../../tests/browser/harness';
 import { ROOT } from '../../tests/support/paths';
 import { contenders } from './contenders';
 import { bytes, fixed, median, percentile, ratio, slope, table } from './report';
-import { keyToRepaint, restAtStart, restOnScreens, soak, startSample, type RestSample, type StartSample } from './screen';
+import { keyToRepaint, restAtStart, restOnScreens, soak, startSample, type KeySamples, type RestSample, type StartSample } from './screen';
 
 function options(): Record<string, string> {
   const found: Record<string, string> = { runs: '5', parts: 'start,rest,keys' };
@@ -121,7 +121,7 @@ async function main(): Promise<void> {
   const names = ['floor', 'game', 'chromium', 'khangman'] as const;
   const samples: Record<(typeof names)[number], StartSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
   const rest: Record<(typeof names)[number], RestSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
-  let keys: number[] = [];
+  let keys: KeySamples = { round: [], answerRow: [] };
   const parts = new Set(opts.parts!.split(','));
   try {
     // one warm-up round fills the page cache; then the contenders take turns
@@ -153,7 +153,8 @@ async function main(): Promise<void> {
       ['start → final home look on screen (ms, median)', fixed(m('game', 'finalMs')), fixed(m('floor', 'finalMs')), ratio(m('game', 'finalMs'), m('floor', 'finalMs')), '≤ 0.80×'],
       ['memory, PSS of the process tree, final look + 10 s (MiB, median)', fixed(m('game', 'pssMiB'), 1), fixed(m('floor', 'pssMiB'), 1), ratio(m('game', 'pssMiB'), m('floor', 'pssMiB')), '≤ 0.80×'],
       ['CPU at rest, busiest screen (% of one core)', fixed(worstRest, 1), fixed(rest.floor[0]?.programPercent ?? NaN, 1), '–', '≤ 2 %'],
-      ['letter key → masked answer on screen, 95th percentile (ms)', fixed(percentile(keys, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
+      ['letter key → the round on screen, 95th percentile (ms)', fixed(percentile(keys.round, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
+      ['letter key → masked answer row on screen, 95th percentile (ms)', fixed(percentile(keys.answerRow, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
     ],
   );
   const row = (label: string, key: keyof StartSample, digits: number) => [
@@ -181,9 +182,10 @@ async function main(): Promise<void> {
     ...rest.game.map((r) => restRow(`Rabenwort 2: ${r.screen}`, r)),
     ...(['floor', 'chromium', 'khangman'] as const).map((name) => restRow(`${all[name].label}: first screen`, rest[name][0])),
   ];
+  const keyRow = (label: string, ms: number[]) => [label, String(ms.length), fixed(median(ms), 1), fixed(percentile(ms, 0.95), 1), fixed(Math.max(...ms), 1)];
   const keyTable = table(
-    ['letter key → masked answer repainted on screen', 'samples', 'median (ms)', '95th percentile (ms)', 'slowest (ms)'],
-    [['Rabenwort 2 (Release)', String(keys.length), fixed(median(keys), 1), fixed(percentile(keys, 0.95), 1), fixed(Math.max(...keys), 1)]],
+    ['letter key → first change on screen (Rabenwort 2, Release)', 'samples', 'median (ms)', '95th percentile (ms)', 'slowest (ms)'],
+    [keyRow('the round: answer, figure, runes or score line', keys.round), keyRow("the masked answer's row", keys.answerRow)],
   );
   const report = [
     '### Headline',

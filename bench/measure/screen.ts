@@ -137,28 +137,42 @@ export async function restOnScreens(tool: string, automationBuild: string, game:
   }
 }
 
-// English letters by how often they occur, so most rounds are won before they are lost
+// English letters by how often they occur, from the first again in every round, so most
+// rounds are won before they are lost
 const LETTER_ORDER = 'etaoinsrhldcumfpgwybvkxjqz';
 const KEY_TIMEOUT_MS = 500;
+// Enter in a running round changes nothing; after a round's end it draws the next round
+const NEXT_ROUND_TIMEOUT_MS = 300;
+
+export interface KeySamples {
+  /** key → first change of the stage: the answer, the figure, a rune or the score line */
+  round: number[];
+  /** key → first change of the masked answer's row */
+  answerRow: number[];
+}
 
 /**
- * Letter key → masked answer repainted on the screen, in the Release build: letters in a
- * fixed order, round after round; a letter that is not in the answer changes nothing there and
- * gives no sample. Enter after each letter starts the next round once one has ended.
+ * Letter key → the round repainted on the screen, in the Release build: letters in a fixed
+ * order, from its start in each round. A mistake leaves the answer's row alone (but for a
+ * repaint's stray pixels) and a lost round changes it only with the verdict's dimming, so the
+ * row has fewer samples than the stage. Enter after each letter starts the next round once one
+ * has ended.
  */
-export async function keyToRepaint(tool: string, automationBuild: string, game: Contender, wanted: number): Promise<number[]> {
+export async function keyToRepaint(tool: string, automationBuild: string, game: Contender, wanted: number): Promise<KeySamples> {
   const found = await readWalk(tool, automationBuild, openGameForKeys);
   const { running } = await launch(tool, game, () => undefined);
   try {
-    const band = await replayWalk(running, found, openGameForKeys);
+    const places = await replayWalk(running, found, openGameForKeys);
     const window = await running.xwin.largestWindow(0);
-    const samples: number[] = [];
-    for (let presses = 0; samples.length < wanted && presses < wanted * 8; presses++) {
-      const letter = LETTER_ORDER[presses % LETTER_ORDER.length]!;
-      const latency = await running.xwin.keyToRepaint(window, letter, band, KEY_TIMEOUT_MS);
-      if (latency !== undefined) samples.push(latency);
+    const samples: KeySamples = { round: [], answerRow: [] };
+    let next = 0;
+    for (let presses = 0; samples.round.length < wanted && presses < wanted * 8; presses++) {
+      const letter = LETTER_ORDER[next++ % LETTER_ORDER.length]!;
+      const [inRound, inRow] = await running.xwin.keyToRepaints(window, letter, places.stage, places.answerRow, KEY_TIMEOUT_MS);
+      if (inRound !== undefined) samples.round.push(inRound);
+      if (inRow !== undefined) samples.answerRow.push(inRow);
       await sleep(150);
-      await running.xwin.key(window, 'Return');
+      if ((await running.xwin.keyToRepaint(window, 'Return', places.stage, NEXT_ROUND_TIMEOUT_MS)) !== undefined) next = 0;
       await sleep(250);
     }
     return samples;

@@ -187,17 +187,23 @@ export async function visitScreens(walk: Walker, atRest: (screen: string) => Pro
   await atRest('Lernstand');
 }
 
+/** Where a round shows a letter: the stage (figure, runes, answer, score line) and the answer's row across it. */
+export interface RoundPlaces {
+  stage: Rect;
+  answerRow: Rect;
+}
+
 /**
  * Opens the game screen on animal words (short single-line answers), moves the keyboard focus
- * off the controls and scrolls the masked answer into view; returns the answer's band across
- * the figure card.
+ * off the controls and scrolls the masked answer into view; returns where the round shows a
+ * letter.
  */
-export async function openGameForKeys(walk: Walker): Promise<Rect> {
+export async function openGameForKeys(walk: Walker): Promise<RoundPlaces> {
   await walk.click({ button: '▶ Spielen' });
   await walk.click({ button: 'Tiere' });
   await walk.click({ css: '.promptLabel' });
   await walk.reveal({ css: '.answer' });
   const answer = await walk.place({ css: '.answer' });
   const stage = await walk.place({ css: '.stage' });
-  return { x: stage.x, y: answer.y, width: stage.width, height: answer.height };
+  return { stage, answerRow: { x: stage.x, y: answer.y, width: stage.width, height: answer.height } };
 }

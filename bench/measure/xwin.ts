@@ -71,9 +71,15 @@ export class XWin {
 
   /** Key press → first change of `region` on the screen, in ms; undefined when none came. */
   async keyToRepaint(window: string, keysym: string, region: Rect, timeoutMs: number): Promise<number | undefined> {
-    const r = [region.x, region.y, region.width, region.height].map((v) => String(Math.round(v)));
-    const answer = await this.call('keylat', window, keysym, ...r, String(timeoutMs));
+    const answer = await this.call('keylat', window, keysym, ...rectArgs(region), String(timeoutMs));
     return answer === 'miss' ? undefined : Number(answer);
+  }
+
+  /** Key press → first change of `region` and of `inner`, a part of it, in ms; undefined for one that did not change. */
+  async keyToRepaints(window: string, keysym: string, region: Rect, inner: Rect, timeoutMs: number): Promise<[number | undefined, number | undefined]> {
+    const answer = await this.call('keylat', window, keysym, ...rectArgs(region), String(timeoutMs), ...rectArgs(inner));
+    const [whole, part] = answer.split(' ').map((ms) => (ms === 'miss' ? undefined : Number(ms)));
+    return [whole, part];
   }
 
   /** Repaints of the window that reach the X server over `seconds`, and the pixels they cover. */
@@ -93,4 +99,8 @@ export class XWin {
   async shot(window: string, path: string): Promise<void> {
     await this.call('shot', window, path);
   }
+}
+
+function rectArgs(r: Rect): string[] {
+  return [r.x, r.y, r.width, r.height].map((v) => String(Math.round(v)));
 }

@@ -13,9 +13,11 @@
 //   rw2-xwin scroll WINDOW X Y NOTCHES       mouse wheel at window coordinates, + is down
 //   rw2-xwin key WINDOW KEYSYM               one key press and release (XTest); shift+KEYSYM holds
 //   Shift rw2-xwin minimise|restore WINDOW         as a window manager minimises and restores
-//   rw2-xwin keylat WINDOW KEYSYM X Y W H TIMEOUT_MS
+//   rw2-xwin keylat WINDOW KEYSYM X Y W H TIMEOUT_MS [IX IY IW IH]
 //                                            presses the key and prints the milliseconds until
-//                                            the region's pixels change, or "miss"
+//                                            the region's pixels change, or "miss"; with an
+//                                            inner region inside it, also those until the
+//                                            inner region's change, after a space
 //   rw2-xwin frames WINDOW SECONDS           counts the window's repaints over SECONDS (X Damage
 //                                            reports, one per server millisecond) and prints
 //                                            "<repaints> <damaged pixels>"; with XWIN_RECTS
@@ -265,14 +267,17 @@ std::uint64_t fingerprint(const XImage* image) {
     return hash;
 }
 
-bool same_pixels(const XImage* a, const XImage* b) {
+// Compares `part` of both images (all of them when empty).
+bool same_pixels(const XImage* a, const XImage* b, Rect part = {}) {
     if (a->width != b->width || a->height != b->height || a->bytes_per_line != b->bytes_per_line) {
         return false;
     }
-    const int row_bytes = a->width * a->bits_per_pixel / 8;
-    for (int y = 0; y < a->height; ++y) {
-        if (std::memcmp(a->data + static_cast<long>(y) * a->bytes_per_line,
-                        b->data + static_cast<long>(y) * b->bytes_per_line, row_bytes) != 0) {
+    if (part.width <= 0 || part.height <= 0) part = {0, 0, a->width, a->height};
+    const int pixel_bytes = a->bits_per_pixel / 8;
+    const long first = static_cast<long>(part.x) * pixel_bytes;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        const long row = static_cast<long>(y) * a->bytes_per_line + first;
+        if (std::memcmp(a->data + row, b->data + row, part.width * pixel_bytes) != 0) {
             return false;
         }
     }
@@ -547,9 +552,18 @@ int key(Display* display, Window window, const std::string& name) {
 // Key press to the first frame in which `area` differs. Damage events wake the check as soon
 // as the program draws; a short poll covers drawing that reports no damage.
 int key_latency(Display* display, Window window, const std::string& name, Rect area,
-                double timeout_ms) {
+                double timeout_ms, std::optional<Rect> inner) {
     const auto code = key_code(display, name);
     if (!code || !has_xtest(display)) return 2;
+    if (inner && (inner->x < area.x || inner->y < area.y || inner->width <= 0 ||
+                  inner->height <= 0 || inner->x + inner->width > area.x + area.width ||
+                  inner->y + inner->height > area.y + area.height)) {
+        std::fprintf(stderr, "the inner region must lie inside the region\n");
+        return 2;
+    }
+    // the inner region, relative to the region
+    const Rect part =
+        inner ? Rect{inner->x - area.x, inner->y - area.y, inner->width, inner->height} : Rect{};
     int damage_event = 0, damage_error = 0;
     const bool damage = XDamageQueryExtension(display, &damage_event, &damage_error);
     Damage tracker = damage ? XDamageCreate(display, window, XDamageReportRawRectangles) : 0;
@@ -565,9 +579,9 @@ int key_latency(Display* display, Window window, const std::string& name, Rect a
     const auto pressed = Clock::now();
     XTestFakeKeyEvent(display, *code, True, CurrentTime);
     XSync(display, False);
-    std::optional<double> latency;
+    std::optional<double> latency, inner_latency;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    while (!latency) {
+    while (!latency || (inner && !inner_latency)) {
         const double waited =
             std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
         if (waited > timeout_ms) break;
@@ -577,19 +591,28 @@ int key_latency(Display* display, Window window, const std::string& name, Rect a
             XNextEvent(display, &ignored);
         }
         now = grabber.grab(area);
-        if (now && !same_pixels(before, now)) {
-            latency = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
-        }
+        if (!now) continue;
+        const double at = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+        if (!latency && !same_pixels(before, now)) latency = at;
+        if (inner && !inner_latency && !same_pixels(before, now, part)) inner_latency = at;
     }
     XTestFakeKeyEvent(display, *code, False, CurrentTime);
     if (tracker) XDamageDestroy(display, tracker);
     XSync(display, False);
     XDestroyImage(before);
-    if (latency) {
-        std::printf("%.2f\n", *latency);
-    } else {
-        std::printf("miss\n");
+    const auto print = [](const std::optional<double>& ms) {
+        if (ms) {
+            std::printf("%.2f", *ms);
+        } else {
+            std::printf("miss");
+        }
+    };
+    print(latency);
+    if (inner) {
+        std::printf(" ");
+        print(inner_latency);
     }
+    std::printf("\n");
     return 0;
 }
 
@@ -674,8 +697,9 @@ int run(Display* display, const std::vector<std::string>& args) {
     if (command == "minimise" && n == 2) return minimise(display, window_id(args[1]), true);
     if (command == "restore" && n == 2) return minimise(display, window_id(args[1]), false);
     if (command == "key" && n == 3) return key(display, window_id(args[1]), args[2]);
-    if (command == "keylat" && n == 8) {
-        return key_latency(display, window_id(args[1]), args[2], rect_at(args, 3), number(args[7]));
+    if (command == "keylat" && (n == 8 || n == 12)) {
+        return key_latency(display, window_id(args[1]), args[2], rect_at(args, 3), number(args[7]),
+                           n == 12 ? std::optional<Rect>(rect_at(args, 8)) : std::nullopt);
     }
     if (command == "frames" && n == 3) {
         return count_frames(display, window_id(args[1]), number(args[2]));

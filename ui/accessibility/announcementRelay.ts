@@ -2,6 +2,7 @@
 // screen reader: the Linux web view does not report changes of a live region to assistive
 // technology. Where the web view does (Windows, browsers) there is no channel and the live
 // regions speak for themselves.
+import { afterDrawn } from '../components/afterDrawn';
 
 /** The desktop program's end of the relay; it takes plain text. */
 export interface AnnouncementChannel {
@@ -59,17 +60,10 @@ export const FLOOD_CARRIES_MS = 1200;
 
 /**
  * Runs `then` once the page has drawn its latest change and the screen reader has had `settleMs`
- * to take the web view's reports of it. A window that draws nothing (minimised) still announces,
- * a second later.
+ * to take the web view's reports of it.
  */
 export function afterChangeReported(then: () => void, settleMs: number): void {
-  let done = false;
-  const once = () => {
-    if (!done) then();
-    done = true;
-  };
-  requestAnimationFrame(() => setTimeout(once, settleMs));
-  setTimeout(once, 1000 + settleMs);
+  afterDrawn(then, settleMs);
 }
 
 /**

@@ -1,9 +1,10 @@
 import { useEffect, useRef } from 'preact/hooks';
 import type { JSX } from 'preact';
-import { afterChangeReported } from '../accessibility/announcementRelay';
+import { afterDrawn } from './afterDrawn';
 
 interface LiveRegionProps {
-  text: string;
+  /** null: what the region says stays as it is */
+  text: string | null;
   style: JSX.CSSProperties;
 }
 
@@ -16,13 +17,10 @@ interface LiveRegionProps {
 export function LiveRegion({ text, style }: LiveRegionProps) {
   const region = useRef<HTMLDivElement>(null);
   useEffect(() => {
-    let replaced = false;
-    afterChangeReported(() => {
-      if (!replaced && region.current) region.current.textContent = text;
-    }, 0);
-    return () => {
-      replaced = true;
-    };
+    if (text === null) return;
+    return afterDrawn(() => {
+      if (region.current) region.current.textContent = text;
+    });
   }, [text]);
   return <div ref={region} class="liveRegion" role="status" aria-live="polite" style={style} />;
 }

@@ -13,6 +13,7 @@ import { ResultDimmer, ResultOverlay } from './ResultOverlay';
 import { GameChoicesCard } from './GameChoicesCard';
 import { useGameKeys } from './useGameKeys';
 import { useRoundFits } from './useRoundFits';
+import { useVerdictShown } from './useVerdictShown';
 import { LiveRegion } from '../../components/LiveRegion';
 import { useShownWhole } from '../../components/useShownWhole';
 import { useRoundSizes, useWideLayout } from './useWideLayout';
@@ -103,6 +104,7 @@ export default function GameScreen() {
 
   const { state } = game;
   const { round } = state;
+  const verdictShown = useVerdictShown(round);
   const choices = (
     <GameChoicesCard
       settings={state.settings}
@@ -130,11 +132,11 @@ export default function GameScreen() {
       onSpeak={promptSpeech && (() => game.say(promptSpeech))}
     />
   );
-  const keyboard = <Keyboard round={round} keySize={sizes.key} onLetter={(letter) => game.guess(letter)} />;
-  const overlay = round.outcome && (
+  const keyboard = <Keyboard round={round} over={verdictShown} keySize={sizes.key} onLetter={(letter) => game.guess(letter)} />;
+  const overlay = verdictShown && (
     <ResultOverlay round={round} onNext={() => game.newRound()} onSpeak={englishSpeech && (() => game.say(englishSpeech))} />
   );
-  const dimmer = round.outcome && <ResultDimmer />;
+  const dimmer = verdictShown && <ResultDimmer />;
   const footer = <FooterSlot notice={game.reviewNotice} />;
   return (
     <div ref={screen} class={wide ? 'screen game wide' : 'screen game'} style={styles.screen}>
@@ -174,9 +176,13 @@ export default function GameScreen() {
           </div>
         </div>
       )}
-      <LiveRegion text={announcement(state)} style={styles.liveRegion} />
+      {/* the verdict is told once it is drawn */}
+      <LiveRegion text={round.outcome && !verdictShown ? null : announcement(state)} style={styles.liveRegion} />
       {refusal && <MessageBox {...refusal} onClose={() => setRefusal(null)} />}
-      {game.progressRefused && <MessageBox {...PROGRESS_NOT_SAVED} onClose={() => game.dismissProgressRefusal()} />}
+      {/* over the verdict, whose way on then keeps the focus when the box goes */}
+      {game.progressRefused && (round.outcome === null || verdictShown) && (
+        <MessageBox {...PROGRESS_NOT_SAVED} onClose={() => game.dismissProgressRefusal()} />
+      )}
     </div>
   );
 }

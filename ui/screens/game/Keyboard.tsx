@@ -22,6 +22,8 @@ const styles = {
 
 export interface KeyboardProps {
   round: RoundState;
+  /** the round's verdict is shown: every key is switched off and dimmed */
+  over: boolean;
   onLetter: (letter: string) => void;
   /** side of a key where a large window lets the keys grow; their own size without it */
   keySize?: number | null;
@@ -37,8 +39,7 @@ function grownKey(side: number) {
 }
 
 /** The on-screen QWERTZ keys: used keys dark and disabled, all dimmed once the round is over. */
-export function Keyboard({ round, onLetter, keySize = null }: KeyboardProps) {
-  const over = round.outcome !== null;
+export function Keyboard({ round, over, onLetter, keySize = null }: KeyboardProps) {
   const grown = keySize === null ? null : grownKey(keySize);
   return (
     <WoodCard name="card keyboardCard">

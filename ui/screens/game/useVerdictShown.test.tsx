@@ -1,0 +1,76 @@
+// @vitest-environment happy-dom
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { RoundState } from '../../../rules';
+import { useVerdictShown } from './useVerdictShown';
+
+function Round({ round }: { round: RoundState }) {
+  return <div data-verdict={String(useVerdictShown(round))} />;
+}
+
+const round = (outcome: RoundState['outcome']): RoundState => ({
+  prompt: 'das Buch',
+  answer: 'book',
+  upperAnswer: 'BOOK',
+  revealed: [true, true, true, outcome === 'win'],
+  guessed: [],
+  fails: 0,
+  outcome,
+});
+
+let root: HTMLElement;
+let frames: FrameRequestCallback[];
+beforeEach(() => {
+  vi.useFakeTimers();
+  frames = [];
+  vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+  root = document.createElement('div');
+  document.body.appendChild(root);
+});
+afterEach(() => {
+  act(() => render(null, root));
+  root.remove();
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+const verdict = () => root.querySelector('div')!.dataset.verdict;
+/** The web view draws a frame: its callbacks, then what waited for the drawing. */
+const drawFrame = () =>
+  act(() => {
+    for (const callback of frames.splice(0)) callback(performance.now());
+    vi.advanceTimersByTime(0);
+  });
+
+describe('the verdict of a round', () => {
+  it('comes in the frame after the one that shows the round ended', () => {
+    const playing = round(null);
+    act(() => render(<Round round={playing} />, root));
+    drawFrame();
+    expect(verdict()).toBe('false');
+    playing.outcome = 'win';
+    act(() => render(<Round round={playing} />, root));
+    expect(verdict()).toBe('false');
+    drawFrame();
+    expect(verdict()).toBe('true');
+  });
+
+  it('is not carried over to the next round', () => {
+    act(() => render(<Round round={round('lose')} />, root));
+    drawFrame();
+    expect(verdict()).toBe('true');
+    act(() => render(<Round round={round(null)} />, root));
+    expect(verdict()).toBe('false');
+    act(() => render(<Round round={round('win')} />, root));
+    expect(verdict()).toBe('false');
+  });
+
+  it('comes a second later in a window that draws no frames', () => {
+    act(() => render(<Round round={round('win')} />, root));
+    act(() => vi.advanceTimersByTime(999));
+    expect(verdict()).toBe('false');
+    act(() => vi.advanceTimersByTime(1));
+    expect(verdict()).toBe('true');
+  });
+});
