@@ -68,9 +68,9 @@ describe('the verdict of a round', () => {
 
   it('comes a second later in a window that draws no frames', () => {
     act(() => render(<Round round={round('win')} />, root));
-    act(() => vi.advanceTimersByTime(999));
+    act(() => void vi.advanceTimersByTime(999));
     expect(verdict()).toBe('false');
-    act(() => vi.advanceTimersByTime(1));
+    act(() => void vi.advanceTimersByTime(1));
     expect(verdict()).toBe('true');
   });
 });
