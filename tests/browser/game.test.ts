@@ -186,8 +186,9 @@ describe('playing rounds', () => {
     await page.click(`${GAME} .rune-button:has-text("Zeig mir einen Buchstaben")`);
     expect(await text(page, '.answer')).toBe('B _ _ _');
     expect(await text(page, '.scoreLine')).toMatch(/Fehler: 1\/6/);
+    // the key darkens in the frame after the letter
     const b = key(page, 'B');
-    expect(await b.evaluate((k) => getComputedStyle(k).backgroundColor)).toBe('rgb(59, 42, 30)');
+    await expect.poll(() => b.evaluate((k) => getComputedStyle(k).backgroundColor)).toBe('rgb(59, 42, 30)');
     expect(await b.getAttribute('aria-disabled')).toBe('true');
     expect(await key(page, 'K').evaluate((k) => getComputedStyle(k).backgroundColor)).toBe('rgb(138, 90, 59)');
     await page.context().close();

@@ -89,6 +89,8 @@ describe.each(SIZES)('a round in a window of $width × $height', (size) => {
 
   /** Types keys on the physical keyboard, one at a time, each taken before the next. */
   async function typeMisses(count: number, answers: string[] = [FIRST_ANSWER]): Promise<void> {
+    // a key darkens in the frame after its letter
+    await framesDrawn(session);
     const used = await session.execute<string[]>(`${TOP} return [...top.querySelectorAll('.keyUsed')].map((k) => k.getAttribute('aria-label').toLowerCase());`);
     for (const key of missesFor(answers.join(' ')).filter((k) => !used.includes(k)).slice(0, count)) {
       const before = await roundShown(session);

@@ -1,4 +1,5 @@
 import { KEYBOARD_ROWS, type RoundState } from '../../../rules';
+import { useFrameLater } from '../../components/useFrameLater';
 import { Touchable } from '../../components/Touchable';
 import { WoodCard } from '../../components/WoodCard';
 import { COLORS, type StyleRecord } from '../../theme/theme';
@@ -40,6 +41,9 @@ function grownKey(side: number) {
 
 /** The on-screen QWERTZ keys: used keys dark and disabled, all dimmed once the round is over. */
 export function Keyboard({ round, over, onLetter, keySize = null }: KeyboardProps) {
+  // a key darkens in the frame after the one showing what its letter did: drawn with it, the
+  // key made the web view repaint everything between the keys and the figure
+  const usedShown = useFrameLater(round.guessed.length);
   const grown = keySize === null ? null : grownKey(keySize);
   return (
     <WoodCard name="card keyboardCard">
@@ -49,7 +53,8 @@ export function Keyboard({ round, over, onLetter, keySize = null }: KeyboardProp
       {KEYBOARD_ROWS.map((row) => (
         <div key={row} class="keyRow" style={{ ...styles.keyRow, ...grown?.row }}>
           {[...row].map((letter) => {
-            const used = round.guessed.includes(letter);
+            const at = round.guessed.indexOf(letter);
+            const used = at >= 0 && at < usedShown;
             return (
               <Touchable
                 key={letter}

@@ -57,7 +57,10 @@ describe('the verdict of a round', () => {
   });
 
   it('is not carried over to the next round', () => {
-    act(() => render(<Round round={round('lose')} />, root));
+    const playing = round(null);
+    act(() => render(<Round round={playing} />, root));
+    playing.outcome = 'lose';
+    act(() => render(<Round round={playing} />, root));
     drawFrame();
     expect(verdict()).toBe('true');
     act(() => render(<Round round={round(null)} />, root));
@@ -67,7 +70,10 @@ describe('the verdict of a round', () => {
   });
 
   it('comes a second later in a window that draws no frames', () => {
-    act(() => render(<Round round={round('win')} />, root));
+    const playing = round(null);
+    act(() => render(<Round round={playing} />, root));
+    playing.outcome = 'win';
+    act(() => render(<Round round={playing} />, root));
     act(() => void vi.advanceTimersByTime(999));
     expect(verdict()).toBe('false');
     act(() => void vi.advanceTimersByTime(1));

@@ -1,6 +1,5 @@
-import { useLayoutEffect, useState } from 'preact/hooks';
 import type { RoundState } from '../../../rules';
-import { afterDrawn } from '../../components/afterDrawn';
+import { useFrameLater } from '../../components/useFrameLater';
 
 /**
  * Whether a finished round's verdict is drawn: the result card, the dimmer and the keys switched
@@ -9,11 +8,6 @@ import { afterDrawn } from '../../components/afterDrawn';
  * whole play block to be drawn again.
  */
 export function useVerdictShown(round: RoundState): boolean {
-  const [shownFor, setShownFor] = useState<RoundState | null>(null);
   const ended = round.outcome !== null;
-  useLayoutEffect(() => {
-    if (!ended || shownFor === round) return;
-    return afterDrawn(() => setShownFor(round));
-  }, [round, ended, shownFor]);
-  return ended && shownFor === round;
+  return useFrameLater(ended ? round : null) === round && ended;
 }
