@@ -143,7 +143,8 @@ describe('playing rounds', () => {
     for (const letter of 'ACDEF') await key(page, letter).click();
     expect(await key(page, 'A').getAttribute('class')).toContain('keyUsed');
     expect(await key(page, 'A').getAttribute('aria-disabled')).toBe('true');
-    expect(await page.locator(`${GAME} .rune`).evaluateAll((runes) => runes.map((r) => getComputedStyle(r).color))).toEqual([
+    // the runes follow a mistake's piece of the figure a frame later
+    await expect.poll(() => page.locator(`${GAME} .rune`).evaluateAll((runes) => runes.map((r) => getComputedStyle(r).color))).toEqual([
       ...Array(5).fill('rgb(217, 83, 79)'),
       'rgb(143, 209, 158)',
     ]);
@@ -185,7 +186,7 @@ describe('playing rounds', () => {
     const page = await openGame();
     await page.click(`${GAME} .rune-button:has-text("Zeig mir einen Buchstaben")`);
     expect(await text(page, '.answer')).toBe('B _ _ _');
-    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 1\/6/);
+    await expect.poll(() => text(page, '.scoreLine')).toMatch(/Fehler: 1\/6/);
     // the key darkens in the frame after the letter
     const b = key(page, 'B');
     await expect.poll(() => b.evaluate((k) => getComputedStyle(k).backgroundColor)).toBe('rgb(59, 42, 30)');

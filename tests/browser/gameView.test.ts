@@ -3,7 +3,7 @@
 // Every draw returns 0, so the first entry of the pool is asked: "das Buch" → "book" for "Alle".
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite, fixRandom } from './harness';
+import { browserSuite, fixRandom, framesDrawn } from './harness';
 
 const suite = browserSuite();
 
@@ -200,6 +200,8 @@ describe('the result card', () => {
       await act(page);
       if (!keyboard) {
         // a control the pointer left the focus on is not pressed by Enter during the round
+        // the count follows a mistake a drawn frame later
+        await framesDrawn(page);
         const fails = await page.locator(`${GAME} .scoreLine`).innerText();
         await page.keyboard.press('Enter');
         expect(await page.locator(`${GAME} .scoreLine`).innerText()).toBe(fails);

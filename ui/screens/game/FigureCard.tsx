@@ -3,6 +3,7 @@ import type { ComponentChildren } from 'preact';
 import { VikingFigure } from './figure/VikingFigure';
 import { DEFAULT_FIGURE_SIZE, figureLayout } from './figure/vikingFigureGeometry';
 import { WoodCard } from '../../components/WoodCard';
+import { useFarMarksLater } from './useFarMarksLater';
 import { PICTURES } from '../../theme/pictures';
 import { COLORS, type StyleRecord } from '../../theme/theme';
 
@@ -51,6 +52,7 @@ export function FigureCard({ state, figureSize = DEFAULT_FIGURE_SIZE, children }
   const size = figureSize;
   // the rune row hangs below the figure's box: the answer starts under it
   const answerGap = figureLayout({ size, runeSize: RUNE_SIZE }).runeRowDrop + RUNE_CLEARANCE * (size / DEFAULT_FIGURE_SIZE);
+  const far = useFarMarksLater(round);
   return (
     <WoodCard name="card figureCard">
       <div class="backdrop" style={styles.backdrop}>
@@ -58,13 +60,13 @@ export function FigureCard({ state, figureSize = DEFAULT_FIGURE_SIZE, children }
       </div>
       <img class="emblem" src={PICTURES['compass-logo']} alt="" decoding="sync" draggable={false} style={styles.emblem} />
       <div class="stage" style={styles.stage}>
-        <VikingFigure fails={round.fails} maxFails={maxFails} size={size} runeSize={RUNE_SIZE} ended={round.outcome} />
+        <VikingFigure fails={round.fails} spentRunes={far.fails} maxFails={maxFails} size={size} runeSize={RUNE_SIZE} ended={far.outcome} />
         <div class="answer" style={{ ...styles.answer, marginTop: answerGap }}>
           {maskedWord(round)}
         </div>
         <div class="scoreLine" style={styles.scoreLine}>
           <span lang="en">Score</span>
-          {`: ${score} · Fehler: ${round.fails}/${maxFails} (Hint kostet 1 Leben)`}
+          {`: ${score} · Fehler: ${far.fails}/${maxFails} (Hint kostet 1 Leben)`}
         </div>
       </div>
       {children}

@@ -2,11 +2,13 @@ import type { JSX } from 'preact';
 import type { Outcome } from '../../../../rules/types';
 import { PICTURES } from '../../../theme/pictures';
 import { FONTS } from '../../../theme/theme';
-import { AXE_FALL, figureLayout, RUNE_MARGIN, type Piece } from './vikingFigureGeometry';
+import { AXE_FALL, figureLayout, RUNE_MARGIN, runeRow, type Piece } from './vikingFigureGeometry';
 
 export interface VikingFigureProps {
   /** mistakes made so far in the round */
   fails?: number;
+  /** runes shown spent, when they follow the mistakes a moment later (`fails` unless given) */
+  spentRunes?: number;
   /** mistakes allowed: the number of runes */
   maxFails?: number;
   /** side of the figure's square box */
@@ -48,8 +50,9 @@ function pieceStyle(piece: Piece, centre: number, unit: number, falling: boolean
 }
 
 /** The hangman drawing: gallows frame, the Viking stage by stage, and a row of runes for the lives. */
-export function VikingFigure({ fails = 0, maxFails, size, runeSize, ended = null }: VikingFigureProps) {
+export function VikingFigure({ fails = 0, spentRunes = fails, maxFails, size, runeSize, ended = null }: VikingFigureProps) {
   const layout = figureLayout({ fails, maxFails, size, runeSize });
+  const runes = spentRunes === fails ? layout.runes : runeRow(spentRunes, layout.runes.length);
   const centre = layout.size / 2;
   const falling = ended === 'lose';
   const left = Math.max(0, layout.runes.length - fails);
@@ -102,7 +105,7 @@ export function VikingFigure({ fails = 0, maxFails, size, runeSize, ended = null
           lineHeight: 1.2,
         }}
       >
-        {layout.runes.map((rune, i) => (
+        {runes.map((rune, i) => (
           <span
             key={i}
             class="rune"
