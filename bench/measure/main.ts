@@ -88,7 +88,7 @@ function requestTable(path: string): string {
   return table(['benchmark', 'time per request', 'output', 'handler ÷ this'], rows) + label;
 }
 
-const KEY_SAMPLES = 60;
+const KEY_SAMPLES = 100;
 const FRAME_MS = 1000 / 60;
 
 async function soakOnly(opts: Record<string, string>, minutes: number): Promise<void> {
@@ -121,7 +121,7 @@ async function main(): Promise<void> {
   const names = ['floor', 'game', 'chromium', 'khangman'] as const;
   const samples: Record<(typeof names)[number], StartSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
   const rest: Record<(typeof names)[number], RestSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
-  let keys: KeySamples = { round: [], answerRow: [] };
+  let keys: KeySamples = { round: [], answerRow: [], uncovering: [] };
   const parts = new Set(opts.parts!.split(','));
   try {
     // one warm-up round fills the page cache; then the contenders take turns
@@ -154,7 +154,7 @@ async function main(): Promise<void> {
       ['memory, PSS of the process tree, final look + 10 s (MiB, median)', fixed(m('game', 'pssMiB'), 1), fixed(m('floor', 'pssMiB'), 1), ratio(m('game', 'pssMiB'), m('floor', 'pssMiB')), '≤ 0.80×'],
       ['CPU at rest, busiest screen (% of one core)', fixed(worstRest, 1), fixed(rest.floor[0]?.programPercent ?? NaN, 1), '–', '≤ 2 %'],
       ['letter key → the round on screen, 95th percentile (ms)', fixed(percentile(keys.round, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
-      ['letter key → masked answer row on screen, 95th percentile (ms)', fixed(percentile(keys.answerRow, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
+      ['letter key → its letter in the masked answer on screen, 95th percentile (ms)', fixed(percentile(keys.uncovering, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
     ],
   );
   const row = (label: string, key: keyof StartSample, digits: number) => [
@@ -185,7 +185,11 @@ async function main(): Promise<void> {
   const keyRow = (label: string, ms: number[]) => [label, String(ms.length), fixed(median(ms), 1), fixed(percentile(ms, 0.95), 1), fixed(Math.max(...ms), 1)];
   const keyTable = table(
     ['letter key → first change on screen (Rabenwort 2, Release)', 'samples', 'median (ms)', '95th percentile (ms)', 'slowest (ms)'],
-    [keyRow('the round: answer, figure, runes or score line', keys.round), keyRow("the masked answer's row", keys.answerRow)],
+    [
+      keyRow('the round: answer, figure, runes or score line', keys.round),
+      keyRow('a letter uncovered in the masked answer', keys.uncovering),
+      keyRow("the masked answer's row, a lost round's dimming included", keys.answerRow),
+    ],
   );
   const report = [
     '### Headline',

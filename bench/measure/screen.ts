@@ -149,6 +149,12 @@ export interface KeySamples {
   round: number[];
   /** key → first change of the masked answer's row */
   answerRow: number[];
+  /**
+   * key → a letter uncovered in the masked answer: the row changed with the key's first change.
+   * A row that changes only later changed with the verdict (the dimming of a lost round) or
+   * with stray pixels of the runes above it, not with a letter.
+   */
+  uncovering: number[];
 }
 
 /**
@@ -164,13 +170,15 @@ export async function keyToRepaint(tool: string, automationBuild: string, game: 
   try {
     const places = await replayWalk(running, found, openGameForKeys);
     const window = await running.xwin.largestWindow(0);
-    const samples: KeySamples = { round: [], answerRow: [] };
+    const samples: KeySamples = { round: [], answerRow: [], uncovering: [] };
     let next = 0;
     for (let presses = 0; samples.round.length < wanted && presses < wanted * 8; presses++) {
       const letter = LETTER_ORDER[next++ % LETTER_ORDER.length]!;
       const [inRound, inRow] = await running.xwin.keyToRepaints(window, letter, places.stage, places.answerRow, KEY_TIMEOUT_MS);
       if (inRound !== undefined) samples.round.push(inRound);
       if (inRow !== undefined) samples.answerRow.push(inRow);
+      // both come from the same reading of the screen when they changed together
+      if (inRow !== undefined && inRow === inRound) samples.uncovering.push(inRow);
       await sleep(150);
       if ((await running.xwin.keyToRepaint(window, 'Return', places.stage, NEXT_ROUND_TIMEOUT_MS)) !== undefined) next = 0;
       await sleep(250);
