@@ -243,7 +243,7 @@ describe('settings on the game screen', () => {
 
     // the highlighted value again: stored again, and a fresh round
     await page.keyboard.press('x');
-    expect(await text(page, '.scoreLine')).toMatch(/Fehler: 1\/6/);
+    await expect.poll(() => text(page, '.scoreLine')).toMatch(/Fehler: 1\/6/);
     await page.click(`${GAME} .choice:has-text("Alle")`);
     expect(await text(page, '.scoreLine')).toMatch(/Fehler: 0\/6/);
     await page.context().close();
@@ -256,6 +256,8 @@ describe('ending a game', () => {
     await typeLetters(page, 'bok');
     await page.keyboard.press('Enter');
     await typeLetters(page, 'bx');
+    // the count follows the mistake a drawn frame later
+    await framesDrawn(page);
     const before = { answer: await text(page, '.answer'), score: await text(page, '.scoreLine') };
     expect(before).toEqual({ answer: 'B _ _ _', score: 'Score: 100 · Fehler: 1/6 (Hint kostet 1 Leben)' });
 
