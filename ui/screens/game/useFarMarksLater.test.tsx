@@ -1,8 +1,9 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { RoundState } from '../../../rules';
+import { frameClock } from '../../components/testing/frameClock';
 import { useFarMarksLater } from './useFarMarksLater';
 
 function Marks({ round }: { round: RoundState }) {
@@ -20,30 +21,10 @@ const round = (fails: number, outcome: RoundState['outcome'] = null): RoundState
   outcome,
 });
 
-let root: HTMLElement;
-let frames: FrameRequestCallback[];
-beforeEach(() => {
-  vi.useFakeTimers();
-  frames = [];
-  vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
-  root = document.createElement('div');
-  document.body.appendChild(root);
-});
-afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
-  vi.restoreAllMocks();
-  vi.useRealTimers();
-});
+const { root, drawFrame } = frameClock();
 
-const marks = () => root.querySelector('div')!.dataset.marks;
-const show = (shown: RoundState) => act(() => render(<Marks round={shown} />, root));
-/** The web view draws a frame: its callbacks, then what waited for the drawing. */
-const drawFrame = () =>
-  act(() => {
-    for (const callback of frames.splice(0)) callback(performance.now());
-    vi.advanceTimersByTime(0);
-  });
+const marks = () => root().querySelector('div')!.dataset.marks;
+const show = (shown: RoundState) => act(() => render(<Marks round={shown} />, root()));
 
 describe('the runes, the count and the axe', () => {
   const cases: { change: string; from: RoundState; to: RoundState; atOnce: string; later: string }[] = [

@@ -1,8 +1,9 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { RoundState } from '../../../rules';
+import { frameClock } from '../../components/testing/frameClock';
 import { useVerdictShown } from './useVerdictShown';
 
 function Round({ round }: { round: RoundState }) {
@@ -19,38 +20,18 @@ const round = (outcome: RoundState['outcome']): RoundState => ({
   outcome,
 });
 
-let root: HTMLElement;
-let frames: FrameRequestCallback[];
-beforeEach(() => {
-  vi.useFakeTimers();
-  frames = [];
-  vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
-  root = document.createElement('div');
-  document.body.appendChild(root);
-});
-afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
-  vi.restoreAllMocks();
-  vi.useRealTimers();
-});
+const { root, drawFrame } = frameClock();
 
-const verdict = () => root.querySelector('div')!.dataset.verdict;
-/** The web view draws a frame: its callbacks, then what waited for the drawing. */
-const drawFrame = () =>
-  act(() => {
-    for (const callback of frames.splice(0)) callback(performance.now());
-    vi.advanceTimersByTime(0);
-  });
+const verdict = () => root().querySelector('div')!.dataset.verdict;
 
 describe('the verdict of a round', () => {
   it('comes in the frame after the one that shows the round ended', () => {
     const playing = round(null);
-    act(() => render(<Round round={playing} />, root));
+    act(() => render(<Round round={playing} />, root()));
     drawFrame();
     expect(verdict()).toBe('false');
     playing.outcome = 'win';
-    act(() => render(<Round round={playing} />, root));
+    act(() => render(<Round round={playing} />, root()));
     expect(verdict()).toBe('false');
     drawFrame();
     expect(verdict()).toBe('true');
@@ -58,22 +39,22 @@ describe('the verdict of a round', () => {
 
   it('is not carried over to the next round', () => {
     const playing = round(null);
-    act(() => render(<Round round={playing} />, root));
+    act(() => render(<Round round={playing} />, root()));
     playing.outcome = 'lose';
-    act(() => render(<Round round={playing} />, root));
+    act(() => render(<Round round={playing} />, root()));
     drawFrame();
     expect(verdict()).toBe('true');
-    act(() => render(<Round round={round(null)} />, root));
+    act(() => render(<Round round={round(null)} />, root()));
     expect(verdict()).toBe('false');
-    act(() => render(<Round round={round('win')} />, root));
+    act(() => render(<Round round={round('win')} />, root()));
     expect(verdict()).toBe('false');
   });
 
   it('comes a second later in a window that draws no frames', () => {
     const playing = round(null);
-    act(() => render(<Round round={playing} />, root));
+    act(() => render(<Round round={playing} />, root()));
     playing.outcome = 'win';
-    act(() => render(<Round round={playing} />, root));
+    act(() => render(<Round round={playing} />, root()));
     act(() => void vi.advanceTimersByTime(999));
     expect(verdict()).toBe('false');
     act(() => void vi.advanceTimersByTime(1));
