@@ -67,6 +67,8 @@ describe('start', () => {
     const page = await open('/');
     expect(await stackOf(page)).toEqual({ routes: ['index'], shown: ['index'] });
     expect(await page.locator('.header').count()).toBe(0);
+    // the home screen stays hidden until it can be drawn whole, pictures and player included
+    await page.getByRole('button', { name: '▶ Spielen' }).waitFor({ state: 'visible' });
     expect(await page.getByRole('button', { name: '▶ Spielen' }).isVisible()).toBe(true);
     await page.context().close();
   });
