@@ -46,6 +46,13 @@ describe('a screen shown whole', () => {
     expect(shown()).toBe('true');
   });
 
+  it('starts decoding in the commit that makes it ready, before any frame is drawn', () => {
+    render(<Screen ready={false} />, root);
+    expect(HTMLImageElement.prototype.decode).not.toHaveBeenCalled();
+    render(<Screen ready />, root);
+    expect(HTMLImageElement.prototype.decode).toHaveBeenCalledTimes(1);
+  });
+
   it('shows itself at the latest after a while when a picture never comes', async () => {
     act(() => render(<Screen ready />, root));
     await act(async () => {

@@ -1,4 +1,4 @@
-import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { LISTENING } from '../../../rules';
 import { SOUND_FILES } from '../../sound/soundFiles';
 import { announcement } from './announcement';
@@ -79,7 +79,8 @@ export default function GameScreen() {
       }),
   );
 
-  useEffect(() => {
+  // opened in the commit itself: the screen stays hidden until the round is there
+  useLayoutEffect(() => {
     void game.open();
     // voices often arrive after the page has started
     const stopWatching = sharedSpeaker().watchVoices(redraw);

@@ -4,7 +4,7 @@ import { useShownWhole } from '../../components/useShownWhole';
 import { WoodCard } from '../../components/WoodCard';
 import HOME_LAYOUT_CSS from './homeLayout.css?inline';
 import { copyrightLine, WEBSITE_SHORT, WEBSITE_URL } from '../../maker';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { shownPlayerName } from '../../../rules';
 import { loadPlayers, PLAYERS_KEY, SETTINGS_KEY } from '../../../storage';
 import { useNavigation, useScreenActive } from '../../navigation/NavigationContext';
@@ -81,8 +81,9 @@ export default function HomeScreen() {
   const [player, setPlayer] = useState<string | null>();
   const screen = useRef<HTMLDivElement>(null);
   const shown = useShownWhole(screen, player !== undefined);
-  // read again whenever the screen comes back, and when another window changes who plays
-  useEffect(() => {
+  // read again whenever the screen comes back, and when another window changes who plays; read
+  // in the commit itself, as the screen stays hidden until the name is there
+  useLayoutEffect(() => {
     if (!active) return;
     let mounted = true;
     const read = () =>
