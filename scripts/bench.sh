@@ -5,7 +5,8 @@
 # (docs/performance.md quotes it); the final look of each contender is saved beside it.
 # Figures, never verdicts.
 #   RUNS=<n>          start-up runs per contender (default 5)
-#   PARTS=<list>      only these of start,rest,keys (default all three)
+#   PARTS=<list>      only these of start,rest,keys,loaded (default all four; loaded: the letter
+#                     keys again while another program keeps one core busy)
 #   SOAK_MINUTES=<n>  instead: leave the game screen alone for n minutes and report its memory
 #                     each minute (build/bench/soak.md)
 set -euo pipefail
@@ -40,4 +41,4 @@ build/bench/bench/rw2-request-bench --benchmark_repetitions=5 --benchmark_report
   --benchmark_out=build/bench/request.json --benchmark_out_format=json
 
 echo "::: on the screen: start-up, memory, CPU at rest, key to repaint; sizes"
-"${measure[@]}" --runs="${RUNS:-5}" --parts="${PARTS:-start,rest,keys}" --shots=build/bench/shots --out=build/bench/results.md
+"${measure[@]}" --runs="${RUNS:-5}" --parts="${PARTS:-start,rest,keys,loaded}" --shots=build/bench/shots --out=build/bench/results.md

@@ -3,7 +3,8 @@
 //
 //   node build/bench/measure.cjs --floor=… --automation=… --release=… --xwin=… --manifest=…
 //        --request-json=… [--runs=5] [--out=…] [--shots=<folder>] [--soak-minutes=<n>]
-//        [--parts=start,rest,keys]   (all three unless named: a shorter run while working on one)
+//        [--parts=start,rest,keys,loaded]   (all four unless named: a shorter run while working on one;
+//                                            loaded: the letter keys again with one core kept busy)
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,10 +13,11 @@ import { startServer } from '../../tests/browser/harness';
 import { ROOT } from '../../tests/support/paths';
 import { contenders } from './contenders';
 import { bytes, fixed, median, percentile, ratio, slope, table } from './report';
+import { keepOneCoreBusy } from './load';
 import { keyToRepaint, restAtStart, restOnScreens, soak, startSample, type KeySamples, type RestSample, type StartSample } from './screen';
 
 function options(): Record<string, string> {
-  const found: Record<string, string> = { runs: '5', parts: 'start,rest,keys' };
+  const found: Record<string, string> = { runs: '5', parts: 'start,rest,keys,loaded' };
   for (const arg of process.argv.slice(2)) {
     const match = arg.match(/^--([\w-]+)=(.*)$/);
     if (!match) throw new Error(`unknown argument ${arg}`);
@@ -88,7 +90,8 @@ function requestTable(path: string): string {
   return table(['benchmark', 'time per request', 'output', 'handler ÷ this'], rows) + label;
 }
 
-const KEY_SAMPLES = 100;
+// about a third of the letters uncover one in the answer: enough of them for a 95th percentile
+const KEY_SAMPLES = 200;
 const FRAME_MS = 1000 / 60;
 
 async function soakOnly(opts: Record<string, string>, minutes: number): Promise<void> {
@@ -122,6 +125,7 @@ async function main(): Promise<void> {
   const samples: Record<(typeof names)[number], StartSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
   const rest: Record<(typeof names)[number], RestSample[]> = { floor: [], game: [], chromium: [], khangman: [] };
   let keys: KeySamples = { round: [], answerRow: [], uncovering: [] };
+  let loadedKeys: KeySamples = { round: [], answerRow: [], uncovering: [] };
   const parts = new Set(opts.parts!.split(','));
   try {
     // one warm-up round fills the page cache; then the contenders take turns
@@ -141,6 +145,15 @@ async function main(): Promise<void> {
     console.error(`rest game: ${JSON.stringify(rest.game)}`);
     if (parts.has('keys')) keys = await keyToRepaint(opts.xwin!, opts.automation!, all.game, KEY_SAMPLES);
     console.error(`keys: ${JSON.stringify(keys)}`);
+    if (parts.has('loaded')) {
+      const load = keepOneCoreBusy();
+      try {
+        loadedKeys = await keyToRepaint(opts.xwin!, opts.automation!, all.game, KEY_SAMPLES);
+      } finally {
+        await load.stop();
+      }
+    }
+    console.error(`keys under load: ${JSON.stringify(loadedKeys)}`);
   } finally {
     await server.close();
   }
@@ -155,6 +168,7 @@ async function main(): Promise<void> {
       ['CPU at rest, busiest screen (% of one core)', fixed(worstRest, 1), fixed(rest.floor[0]?.programPercent ?? NaN, 1), '–', '≤ 2 %'],
       ['letter key → the round on screen, 95th percentile (ms)', fixed(percentile(keys.round, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
       ['letter key → its letter in the masked answer on screen, 95th percentile (ms)', fixed(percentile(keys.uncovering, 0.95), 1), '–', '–', `≤ ${fixed(FRAME_MS, 1)} (one frame)`],
+      ['the same with one core kept busy by another program (ms)', fixed(percentile(loadedKeys.uncovering, 0.95), 1), '–', '–', '–'],
     ],
   );
   const row = (label: string, key: keyof StartSample, digits: number) => [
@@ -189,6 +203,8 @@ async function main(): Promise<void> {
       keyRow('the round: answer, figure, runes or score line', keys.round),
       keyRow('a letter uncovered in the masked answer', keys.uncovering),
       keyRow("the masked answer's row, a lost round's dimming included", keys.answerRow),
+      keyRow('one core kept busy by another program: the round', loadedKeys.round),
+      keyRow('one core kept busy by another program: a letter uncovered', loadedKeys.uncovering),
     ],
   );
   const report = [
