@@ -84,7 +84,8 @@ describe('playing rounds', () => {
     expect(await text(page, '.headline')).toBe('GESCHAFFT!');
     expect(await text(page, '.solution')).toBe('Das gesuchte Wort war: BOOK');
     expect(await text(page, '.scoreLine')).toMatch(/^Score: 100 · Fehler: 0\/6/);
-    expect(await page.locator(`${GAME} [role="status"]`).innerText()).toContain('Geschafft!');
+    // the verdict is told once it is drawn
+    await expect.poll(() => page.locator(`${GAME} [role="status"]`).innerText()).toContain('Geschafft!');
     await page.locator(`${GAME} .resultCard`).scrollIntoViewIfNeeded();
     await screenshot(page, 'game-won');
 
@@ -213,6 +214,8 @@ describe('settings on the game screen', () => {
   it('every category can be pressed inside the card at a narrow width', async () => {
     const page = await openGame();
     await page.setViewportSize({ width: 420, height: 600 });
+    // the screen follows the window into one column
+    await page.locator(`${GAME} .screen.game:not(.wide) .settingsCard`).waitFor();
     const card = await page.locator(`${GAME} .settingsCard`).boundingBox();
     const choices = await page.locator(`${GAME} .settingsCard .choice`).evaluateAll((els) =>
       els.map((el) => {
@@ -376,10 +379,10 @@ describe('motion', () => {
     await framesDrawn(page, 20);
     expect(await flameLooks(page)).toEqual(first);
     await typeLetters(page, 'acdefg');
-    const pose = await page
-      .locator(`${GAME} .axe`)
-      .evaluateAll((pieces) => pieces.map((p) => `${getComputedStyle(p).translate} ${getComputedStyle(p).rotate}`));
-    expect(pose).toEqual(['0px 80px 65deg', '0px 80px 65deg']);
+    // the axe falls a drawn frame after the last mistake
+    const pose = () =>
+      page.locator(`${GAME} .axe`).evaluateAll((pieces) => pieces.map((p) => `${getComputedStyle(p).translate} ${getComputedStyle(p).rotate}`));
+    await expect.poll(pose).toEqual(['0px 80px 65deg', '0px 80px 65deg']);
     await page.context().close();
   });
 });

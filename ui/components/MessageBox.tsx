@@ -1,5 +1,5 @@
 import type { JSX } from 'preact';
-import { useEffect, useId, useRef } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { COLORS } from '../theme/theme';
 import { RuneButton } from './RuneButton';
 import { WoodCard } from './WoodCard';
@@ -49,7 +49,8 @@ export function MessageBox({ title, text, onClose, confirm }: MessageBoxProps) {
   };
   const buttons = () => [...(dialog.current?.querySelectorAll<HTMLElement>('.rune-button') ?? [])];
 
-  useEffect(() => {
+  // the focus moves in as the box is drawn, so a key pressed right after it appears is the box's
+  useLayoutEffect(() => {
     const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     // the button that only dismisses
     buttons().pop()?.focus();

@@ -1,4 +1,4 @@
-import { useEffect, type MutableRef } from 'preact/hooks';
+import { useLayoutEffect, type MutableRef } from 'preact/hooks';
 import { isFocusGivenBack } from '../../components/focusGivenBack';
 import type { GameController } from './GameController';
 
@@ -16,10 +16,11 @@ export const WAY_ON = '.resultCard .rune-button';
  *   the focus to by Tab since the last pointer press). A control that keeps the focus from a
  *   click, say the hint, or that the focus went back to after a choice made from it, is not
  *   pressed again by a later Enter: that Enter does nothing.
- * Letter keys are taken in the bubble phase, after any focused control.
+ * Letter keys are taken in the bubble phase, after any focused control. The listeners are in
+ * place as the game is drawn again, so the first key after coming back to it counts.
  */
 export function useGameKeys(game: GameController, active: boolean, screen: MutableRef<HTMLElement | null>): void {
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!active) return;
     // the control that took the focus by keyboard, and whether the focus now moves by the pointer
     let chosenByKeyboard: EventTarget | null = null;
