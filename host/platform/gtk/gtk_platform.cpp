@@ -558,7 +558,7 @@ std::unique_ptr<Platform> make_platform() {
         unsetenv("WEBKIT_INSPECTOR_SERVER");
         unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
     }
-    run_supervised(&tell_player_game_gave_up);  // first, while the process has no threads yet
+    run_supervised(&tell_player_game_gave_up);  // first: the game starts anew in a child
     // copies of a profile that could only be read, left by runs that were killed
     std::error_code no_scratch;
     const auto scratch = std::filesystem::temp_directory_path(no_scratch);

@@ -21,11 +21,12 @@ class RestartPolicy {
     std::deque<std::chrono::steady_clock::time_point> restarts_;
 };
 
-// Runs the rest of the program in a child process and returns there; this process stays
+// Runs the rest of the program in a child process: there the program file is started again,
+// with the same arguments and environment, and its own call returns at once. This process stays
 // behind as the child's supervisor, forwards termination signals to it, starts it again when
 // `RestartPolicy` says so and otherwise ends as the child ended, calling `tell_player` first
-// when it gives up on a game that keeps crashing. Call before any thread or GLib main context
-// exists.
+// when it gives up on a game that keeps crashing. Call first in the program, before anything
+// is set up that the game would need: the game starts from a fresh image.
 void run_supervised(void (*tell_player)());
 
 }  // namespace rw2

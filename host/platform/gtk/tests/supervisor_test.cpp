@@ -1,13 +1,11 @@
 #include "../supervisor.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -39,49 +37,34 @@ TEST(RestartPolicy, RestartsCrashesOnlyAndAFewTimesAMinute) {
     EXPECT_TRUE(policy.restart_after(SIGTRAP, t0 + RestartPolicy::kWindow));
 }
 
-// Runs `game` under a supervisor in a process of its own. Each start of the game appends one
-// byte to a file and passes the number of starts so far to `game`, which ends the process.
+// The program under a supervisor in a process of its own, playing one part of
+// supervised_game.cpp; the test reads how often the game started and whether the supervisor
+// gave up.
 class Supervised {
    public:
-    explicit Supervised(const std::function<void(int start)>& game) {
-        static std::string given_up_mark;  // the supervisor marks giving up here
-        given_up_mark =
-            (std::filesystem::temp_directory_path() / ("rw2-given-up-" + std::to_string(getpid())))
-                .string();
-        std::filesystem::remove(given_up_mark);
-        given_up_ = given_up_mark;
-        char pattern[] = "/tmp/rw2-supervised-XXXXXX";
-        const int fd = mkstemp(pattern);
-        close(fd);
-        log_ = pattern;
-        if (pipe(started_) != 0) throw std::runtime_error("pipe");
+    explicit Supervised(const std::string& part) {
+        char folder[] = "/tmp/rw2-supervised-XXXXXX";
+        if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp");
+        folder_ = folder;
+        const std::string log = folder_ / "starts";
+        const std::string given_up = folder_ / "given-up";
         pid_ = fork();
         if (pid_ == 0) {
-            close(started_[0]);
-            run_supervised(+[] {
-                const int mark = open(given_up_mark.c_str(), O_WRONLY | O_CREAT, 0600);
-                close(mark);
-            });
-            const int out = open(log_.c_str(), O_WRONLY | O_APPEND);
-            (void)write(out, "s", 1);
-            close(out);
-            (void)write(started_[1], "s", 1);
-            game(starts());
-            _exit(0);
+            execl(RW2_SUPERVISED_GAME, RW2_SUPERVISED_GAME, log.c_str(), given_up.c_str(),
+                  part.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
         }
-        close(started_[1]);
     }
     ~Supervised() {
         if (pid_ > 0) kill(pid_, SIGKILL);
-        close(started_[0]);
-        std::filesystem::remove(log_);
-        std::filesystem::remove(given_up_);
+        std::filesystem::remove_all(folder_);
     }
 
-    /** Blocks until the game has started once. */
-    void wait_for_start() {
-        char byte = 0;
-        ASSERT_EQ(read(started_[0], &byte, 1), 1);
+    /** Waits, up to a deadline, until the game has started once. */
+    bool wait_for_start() const {
+        const auto deadline = Clock::now() + 30s;
+        while (starts() == 0 && Clock::now() < deadline) usleep(10'000);
+        return starts() > 0;
     }
 
     pid_t pid() const { return pid_; }
@@ -91,21 +74,20 @@ class Supervised {
         pid_ = -1;
         return status;
     }
-    int starts() const { return static_cast<int>(std::filesystem::file_size(log_)); }
-    bool player_told() const { return std::filesystem::exists(given_up_); }
+    int starts() const {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(folder_ / "starts", missing);
+        return missing ? 0 : static_cast<int>(size);
+    }
+    bool player_told() const { return std::filesystem::exists(folder_ / "given-up"); }
 
    private:
-    std::string log_;
-    std::string given_up_;
-    int started_[2] = {-1, -1};
+    std::filesystem::path folder_;
     pid_t pid_ = -1;
 };
 
 TEST(Supervisor, StartsACrashedGameAgainAndEndsWithTheCodeOfTheLastStart) {
-    Supervised supervised([](int start) {
-        if (start < 3) raise(start == 1 ? SIGTRAP : SIGSEGV);
-        _exit(7);
-    });
+    Supervised supervised("crash-twice");
     const int status = supervised.status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
@@ -114,7 +96,7 @@ TEST(Supervisor, StartsACrashedGameAgainAndEndsWithTheCodeOfTheLastStart) {
 }
 
 TEST(Supervisor, GivesUpOnAGameThatKeepsCrashing) {
-    Supervised supervised([](int) { raise(SIGABRT); });
+    Supervised supervised("keep-crashing");
     const int status = supervised.status();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
@@ -123,16 +105,24 @@ TEST(Supervisor, GivesUpOnAGameThatKeepsCrashing) {
 }
 
 TEST(Supervisor, PassesTerminationOnToTheGameAndEndsLikeIt) {
-    Supervised supervised([](int) {
-        for (;;) pause();
-    });
-    supervised.wait_for_start();
+    Supervised supervised("wait");
+    ASSERT_TRUE(supervised.wait_for_start());
     kill(supervised.pid(), SIGTERM);
     const int status = supervised.status();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(supervised.starts(), 1);  // ended on purpose: not started again
     EXPECT_FALSE(supervised.player_told());
+}
+
+// A copy of the supervisor made by fork alone keeps every lock another thread held at that
+// moment, for good: the game must start from a fresh image.
+TEST(Supervisor, StartsTheGameFreshWithoutLocksThatAThreadHeldBeforehand) {
+    Supervised supervised("held-lock");
+    const int status = supervised.status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the game found the lock held";
+    EXPECT_EQ(supervised.starts(), 1);
 }
 
 }  // namespace
