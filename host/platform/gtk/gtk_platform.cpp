@@ -549,16 +549,27 @@ bool process_running(long id) {
     return state != 'Z' && state != 'X';
 }
 
+// The supervisor starts before the libraries set themselves up (supervisor.hpp says why); the
+// entry is in the program's own file only, as this one holds the backend's entry.
+void supervise_before_the_libraries(int, char**, char**) {
+    run_supervised();
+}
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*supervise_first)(int, char**, char**) = &supervise_before_the_libraries;
+
 }  // namespace
 
 std::unique_ptr<Platform> make_platform() {
+    if (telling_player_game_gave_up()) {
+        tell_player_game_gave_up();
+        std::exit(0);
+    }
     if constexpr (!automation::kBuilt) {
         // These would make the web view open an inspector port that runs script in the page,
         // whatever its settings say; only builds driven by WebDriver need one.
         unsetenv("WEBKIT_INSPECTOR_SERVER");
         unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
     }
-    run_supervised(&tell_player_game_gave_up);  // first: the game starts anew in a child
     // copies of a profile that could only be read, left by runs that were killed
     std::error_code no_scratch;
     const auto scratch = std::filesystem::temp_directory_path(no_scratch);

@@ -7,15 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace rw2 {
 namespace {
@@ -42,62 +33,16 @@ void forward(int signal) {
     if (g_child > 0) kill(g_child, signal);
 }
 
-// Names the supervisor in the game's environment. The game is this program started anew in the
-// child: a forked copy would carry over the locks that threads of the linked libraries held at
-// the fork (the web view library's allocator starts one before main), and one held then is
-// never released in the copy, which waits for it forever without showing a window.
-constexpr char kSupervisorVariable[] = "RW2_SUPERVISOR";
+// Set in the one child that only tells the player the game was given up.
+bool g_telling_player = false;
 
-// The program's own arguments and environment, with the supervisor named, ready for execve in
-// the child, where nothing may be allocated any more.
-class GameStart {
-   public:
-    explicit GameStart(pid_t supervisor) {
-        std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(cmdline), {}};
-        for (std::size_t at = 0; at < text.size();) {
-            const auto end = text.find('\0', at);
-            arguments_.push_back(text.substr(at, end - at));
-            at = end == std::string::npos ? text.size() : end + 1;
-        }
-        const std::string prefix = std::string(kSupervisorVariable) + "=";
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
-                variables_.push_back(*entry);
-        }
-        variables_.push_back(prefix + std::to_string(supervisor));
-        // the program file by its path, so that the game's process bears the program's name;
-        // by the link where that file is gone
-        std::error_code unknown;
-        program_ = std::filesystem::read_symlink("/proc/self/exe", unknown).string();
-        if (unknown || access(program_.c_str(), X_OK) != 0) program_ = "/proc/self/exe";
-        for (auto& argument : arguments_) argv_.push_back(argument.data());
-        argv_.push_back(nullptr);
-        for (auto& variable : variables_) envp_.push_back(variable.data());
-        envp_.push_back(nullptr);
-    }
-
-    // Returns only when the program file cannot be started.
-    void exec() const {
-        if (arguments_.empty()) return;
-        execve(program_.c_str(), argv_.data(), envp_.data());
-    }
-
-   private:
-    std::string program_;
-    std::vector<std::string> arguments_;
-    std::vector<std::string> variables_;
-    std::vector<char*> argv_;
-    std::vector<char*> envp_;
-};
-
-// Whether this process is the game its supervisor started; the mark is not passed on.
-bool started_by_supervisor() {
-    const char* mark = std::getenv(kSupervisorVariable);
-    if (mark == nullptr) return false;
-    const bool ours = std::to_string(getppid()) == mark;
-    unsetenv(kSupervisorVariable);
-    return ours;
+// Runs in the child after the fork: returns to play, or to tell the player.
+void become_child(pid_t supervisor, const sigset_t& previous) {
+    for (const int signal : kForwarded) std::signal(signal, SIG_DFL);
+    // a game whose supervisor was killed goes too, as one program
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != supervisor) _exit(0);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 [[noreturn]] void end_as(int status) {
@@ -118,9 +63,7 @@ bool RestartPolicy::restart_after(int signal, std::chrono::steady_clock::time_po
     return true;
 }
 
-void run_supervised(void (*tell_player)()) {
-    if (started_by_supervisor()) return;
-
+void run_supervised() {
     struct sigaction action {};
     action.sa_handler = &forward;
     sigemptyset(&action.sa_mask);
@@ -133,41 +76,54 @@ void run_supervised(void (*tell_player)()) {
 
     RestartPolicy policy;
     const pid_t supervisor = getpid();
-    const GameStart game(supervisor);
-    for (;;) {
-        // held back until the child's id is known, so none is lost
+    // held back until the child's id is known, so none is lost
+    const auto start_child = [&] {
         sigprocmask(SIG_BLOCK, &forwarded, &previous);
         const pid_t child = fork();
-        if (child <= 0) {
-            // the game runs here: in the child, or in this process when there is no child
-            for (const int signal : kForwarded) std::signal(signal, SIG_DFL);
-            if (child == 0) {
-                // a game whose supervisor was killed goes too, as one program
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                if (getppid() != supervisor) _exit(0);
-            }
+        if (child == 0) {
+            become_child(supervisor, previous);
+        } else {
+            g_child = child;
             sigprocmask(SIG_SETMASK, &previous, nullptr);
-            // where the program file cannot be started again, the copy plays
-            if (child == 0) game.exec();
-            return;
         }
-        g_child = child;
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        return child;
+    };
+    const auto wait_for = [](pid_t child) {
         int status = 0;
         while (waitpid(child, &status, 0) < 0) {
             if (errno != EINTR) _exit(101);
         }
         g_child = 0;
-        const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        if (!policy.restart_after(signal, std::chrono::steady_clock::now())) {
-            if (is_crash(signal)) {
-                std::fprintf(stderr, "the game ended with signal %d again; giving up\n", signal);
-                tell_player();
-            }
-            end_as(status);
+        return status;
+    };
+    for (;;) {
+        const pid_t game = start_child();
+        if (game == 0) return;
+        if (game < 0) {
+            // no child can be had: the game runs in this process, unsupervised
+            for (const int signal : kForwarded) std::signal(signal, SIG_DFL);
+            return;
         }
-        std::fprintf(stderr, "the game ended with signal %d; starting it again\n", signal);
+        const int status = wait_for(game);
+        const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        if (policy.restart_after(signal, std::chrono::steady_clock::now())) {
+            std::fprintf(stderr, "the game ended with signal %d; starting it again\n", signal);
+            continue;
+        }
+        if (is_crash(signal)) {
+            std::fprintf(stderr, "the game ended with signal %d again; giving up\n", signal);
+            g_telling_player = true;
+            const pid_t teller = start_child();
+            if (teller == 0) return;
+            g_telling_player = false;
+            if (teller > 0) wait_for(teller);
+        }
+        end_as(status);
     }
+}
+
+bool telling_player_game_gave_up() {
+    return g_telling_player;
 }
 
 }  // namespace rw2

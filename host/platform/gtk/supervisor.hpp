@@ -21,12 +21,19 @@ class RestartPolicy {
     std::deque<std::chrono::steady_clock::time_point> restarts_;
 };
 
-// Runs the rest of the program in a child process: there the program file is started again,
-// with the same arguments and environment, and its own call returns at once. This process stays
+// Runs the rest of the program in a child process and returns there; this process stays
 // behind as the child's supervisor, forwards termination signals to it, starts it again when
-// `RestartPolicy` says so and otherwise ends as the child ended, calling `tell_player` first
-// when it gives up on a game that keeps crashing. Call first in the program, before anything
-// is set up that the game would need: the game starts from a fresh image.
-void run_supervised(void (*tell_player)());
+// `RestartPolicy` says so and otherwise ends as the child ended. When it gives up on a game that
+// keeps crashing, it first returns in one more child, where `telling_player_game_gave_up()` is
+// true, and waits for that one to end.
+//
+// Call it before any library has set itself up, from the program's pre-initialisation: the
+// libraries start threads of their own as they do (the web view library's allocator runs one),
+// and a child forked while one of them held a lock finds it held for good and waits forever.
+// The supervisor itself then never sets up any library, and stays as small as a process can.
+void run_supervised();
+
+// Whether this process only has to tell the player that the game was given up.
+bool telling_player_game_gave_up();
 
 }  // namespace rw2

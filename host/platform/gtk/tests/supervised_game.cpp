@@ -1,18 +1,19 @@
-// The program under its supervisor, as the supervisor's tests need it: each start of the game
-// adds one byte to the log, then plays the part named.
-//   rw2_supervised_game <log> <given-up mark> <part>
-//   crash-twice: ends by SIGTRAP, then SIGSEGV, then exits with 7
-//   keep-crashing: ends by SIGABRT every time
-//   wait: waits for a signal
-//   held-lock: before the supervisor starts, a thread takes a lock and keeps it; the game exits
-//              with 0 when it can take that lock itself, 3 when it finds it held
+// The program under its supervisor, as the supervisor's tests need it. Like the program it
+// starts the supervisor before any library sets itself up, and like the web view library its
+// set-up starts a thread that holds a lock. The log gets a "c" for each set-up, an "s" for each
+// start of the game and a "t" when the player is told that the game was given up.
+//   rw2_supervised_game <log> <part>
+//   crash-twice: the game ends by SIGTRAP, then by SIGSEGV, then exits with 7
+//   keep-crashing: the game ends by SIGABRT every time
+//   wait: the game waits for a signal
+//   held-lock: the game asks the set-up's thread for its lock and exits with 0 when it gets it,
+//              3 when the lock stays held
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,14 +22,27 @@
 
 namespace {
 
-std::string g_given_up_mark;
-std::mutex g_lock;
+const char* g_log = "";
+std::timed_mutex g_lock;
+int g_release[2] = {-1, -1};
 
-// Takes `g_lock` on a thread of its own that keeps it, as a library's helper thread may hold its
-// lock at any moment; only once, in the process that the test started.
-void hold_lock_on_a_thread() {
-    if (std::getenv("RW2_TEST_LOCK_HELD") != nullptr) return;
-    setenv("RW2_TEST_LOCK_HELD", "1", 1);
+void note(const char* mark) {
+    const int out = open(g_log, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    (void)write(out, mark, 1);
+    close(out);
+}
+
+void supervise(int argc, char** argv, char**) {
+    if (argc == 3) g_log = argv[1];
+    rw2::run_supervised();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*supervise_first)(int, char**,
+                                                                      char**) = &supervise;
+
+// Holds the lock on a thread of its own until asked for it through the pipe.
+void set_up(int, char**, char**) {
+    note("c");
+    if (pipe(g_release) != 0) _exit(2);
     std::mutex started;
     std::condition_variable taken;
     bool held = false;
@@ -39,28 +53,32 @@ void hold_lock_on_a_thread() {
             held = true;
         }
         taken.notify_one();
-        for (;;) pause();
+        char byte = 0;
+        (void)read(g_release[0], &byte, 1);
+        g_lock.unlock();
     }).detach();
     std::unique_lock wait(started);
     taken.wait(wait, [&] { return held; });
 }
+[[gnu::section(".init_array"), gnu::used]] void (*set_up_as_libraries_do)(int, char**,
+                                                                          char**) = &set_up;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
-    const std::string log = argv[1];
-    const std::string part = argv[3];
-    g_given_up_mark = argv[2];
-    if (part == "held-lock") hold_lock_on_a_thread();
-
-    rw2::run_supervised(+[] { close(open(g_given_up_mark.c_str(), O_WRONLY | O_CREAT, 0600)); });
-
-    const int out = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
-    (void)write(out, "s", 1);
-    close(out);
-    const auto starts = std::filesystem::file_size(log);
+    if (argc != 3) return 2;
+    if (rw2::telling_player_game_gave_up()) {
+        note("t");
+        return 0;
+    }
+    note("s");
+    const std::string part = argv[2];
     if (part == "crash-twice") {
+        static int starts = 0;
+        const int fd = open(g_log, O_RDONLY);
+        char mark = 0;
+        while (read(fd, &mark, 1) == 1) starts += mark == 's';
+        close(fd);
         if (starts < 3) raise(starts == 1 ? SIGTRAP : SIGSEGV);
         return 7;
     }
@@ -68,6 +86,9 @@ int main(int argc, char** argv) {
     if (part == "wait") {
         for (;;) pause();
     }
-    if (part == "held-lock") return g_lock.try_lock() ? 0 : 3;
+    if (part == "held-lock") {
+        (void)write(g_release[1], "r", 1);
+        return g_lock.try_lock_for(std::chrono::seconds(10)) ? 0 : 3;
+    }
     return 2;
 }

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -38,20 +41,19 @@ TEST(RestartPolicy, RestartsCrashesOnlyAndAFewTimesAMinute) {
 }
 
 // The program under a supervisor in a process of its own, playing one part of
-// supervised_game.cpp; the test reads how often the game started and whether the supervisor
-// gave up.
+// supervised_game.cpp; the test reads from its log how often the game was set up and started
+// and whether the player was told that it was given up.
 class Supervised {
    public:
     explicit Supervised(const std::string& part) {
         char folder[] = "/tmp/rw2-supervised-XXXXXX";
         if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp");
         folder_ = folder;
-        const std::string log = folder_ / "starts";
-        const std::string given_up = folder_ / "given-up";
+        const std::string log = folder_ / "log";
         pid_ = fork();
         if (pid_ == 0) {
-            execl(RW2_SUPERVISED_GAME, RW2_SUPERVISED_GAME, log.c_str(), given_up.c_str(),
-                  part.c_str(), static_cast<char*>(nullptr));
+            execl(RW2_SUPERVISED_GAME, RW2_SUPERVISED_GAME, log.c_str(), part.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -74,14 +76,17 @@ class Supervised {
         pid_ = -1;
         return status;
     }
-    int starts() const {
-        std::error_code missing;
-        const auto size = std::filesystem::file_size(folder_ / "starts", missing);
-        return missing ? 0 : static_cast<int>(size);
-    }
-    bool player_told() const { return std::filesystem::exists(folder_ / "given-up"); }
+    int starts() const { return marks('s'); }
+    int set_ups() const { return marks('c'); }
+    bool player_told() const { return marks('t') == 1; }
 
    private:
+    int marks(char mark) const {
+        std::ifstream log(folder_ / "log");
+        const std::string text{std::istreambuf_iterator<char>(log), {}};
+        return static_cast<int>(std::count(text.begin(), text.end(), mark));
+    }
+
     std::filesystem::path folder_;
     pid_t pid_ = -1;
 };
@@ -93,15 +98,18 @@ TEST(Supervisor, StartsACrashedGameAgainAndEndsWithTheCodeOfTheLastStart) {
     EXPECT_EQ(WEXITSTATUS(status), 7);
     EXPECT_EQ(supervised.starts(), 3);
     EXPECT_FALSE(supervised.player_told());
+    // the supervisor set up no library of its own: each set-up was a game's
+    EXPECT_EQ(supervised.set_ups(), 3);
 }
 
-TEST(Supervisor, GivesUpOnAGameThatKeepsCrashing) {
+TEST(Supervisor, GivesUpOnAGameThatKeepsCrashingAndTellsThePlayerInAProcessOfItsOwn) {
     Supervised supervised("keep-crashing");
     const int status = supervised.status();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
     EXPECT_EQ(supervised.starts(), RestartPolicy::kMaxRestarts + 1);
     EXPECT_TRUE(supervised.player_told());
+    EXPECT_EQ(supervised.set_ups(), RestartPolicy::kMaxRestarts + 2);
 }
 
 TEST(Supervisor, PassesTerminationOnToTheGameAndEndsLikeIt) {
@@ -115,14 +123,14 @@ TEST(Supervisor, PassesTerminationOnToTheGameAndEndsLikeIt) {
     EXPECT_FALSE(supervised.player_told());
 }
 
-// A copy of the supervisor made by fork alone keeps every lock another thread held at that
-// moment, for good: the game must start from a fresh image.
-TEST(Supervisor, StartsTheGameFreshWithoutLocksThatAThreadHeldBeforehand) {
+// A child forked after the libraries' set-up keeps every lock their threads held at that moment,
+// for good, as nothing in it will release them.
+TEST(Supervisor, StartsTheGameBeforeTheLibrariesSetUpTheirThreads) {
     Supervised supervised("held-lock");
     const int status = supervised.status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the game found the lock held";
-    EXPECT_EQ(supervised.starts(), 1);
+    EXPECT_EQ(supervised.set_ups(), 1);
 }
 
 }  // namespace
