@@ -1,15 +1,12 @@
 // The Linux desktop: GTK 3 windows with WebKitGTK 4.1 web views, POSIX threads, and the
 // session bus (or a lock in the profile folder) to keep one process per profile.
 #include <gtk/gtk.h>
-#include <signal.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <list>
 #include <mutex>
 #include <string>
@@ -22,6 +19,7 @@
 #include "gave_up_message.hpp"
 #include "hand_over.hpp"
 #include "posix_thread.hpp"
+#include "processes.hpp"
 #include "profile_folder.hpp"  // of the core
 #include "profile_lock.hpp"
 #include "record_channel.hpp"
@@ -533,26 +531,18 @@ class GtkPlatform final : public Platform {
     std::function<void()> open_another_window_;
 };
 
-// Whether the process with this id still runs. A killed process whose parent went with it can
-// stay a zombie for a while where nothing reaps it: that one has ended.
-bool process_running(long id) {
-    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
-    std::string line;
-    if (!stat || !std::getline(stat, line)) {
-        // no such process, or no /proc to tell
-        return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
-    }
-    // the state follows the command name, which may itself hold ")"
-    const auto name_end = line.rfind(')');
-    const char state =
-        name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : 'R';
-    return state != 'Z' && state != 'X';
+// Copies of a profile that could only be read, left by runs that were killed, or written into
+// by the web view's helpers after their game had removed them.
+void remove_profile_copies_left_behind() {
+    std::error_code no_scratch;
+    const auto scratch = std::filesystem::temp_directory_path(no_scratch);
+    if (!no_scratch) remove_stale_profile_copies(scratch, &process_running);
 }
 
 // The supervisor starts before the libraries set themselves up (supervisor.hpp says why); the
 // entry is in the program's own file only, as this one holds the backend's entry.
 void supervise_before_the_libraries(int, char**, char**) {
-    run_supervised();
+    run_supervised(&remove_profile_copies_left_behind);
 }
 [[gnu::section(".preinit_array"),
   gnu::used]] void (*supervise_first)(int, char**, char**) = &supervise_before_the_libraries;
@@ -570,12 +560,7 @@ std::unique_ptr<Platform> make_platform() {
         unsetenv("WEBKIT_INSPECTOR_SERVER");
         unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
     }
-    // copies of a profile that could only be read, left by runs that were killed
-    std::error_code no_scratch;
-    const auto scratch = std::filesystem::temp_directory_path(no_scratch);
-    if (!no_scratch) {
-        remove_stale_profile_copies(scratch, &process_running);
-    }
+    remove_profile_copies_left_behind();
     return std::make_unique<GtkPlatform>();
 }
 

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string_view>
+#include <thread>
+
+#include "processes.hpp"
 
 namespace rw2 {
 namespace {
@@ -45,6 +49,25 @@ void become_child(pid_t supervisor, const sigset_t& previous) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
+// The web view's helpers: its web and network processes and the sandbox that holds the former.
+bool is_web_view_helper(std::string_view name) {
+    return name.starts_with("WebKit") || name == "bwrap";
+}
+
+// Reaps what the game left behind and waits for the web view's helpers among it, which this
+// process adopts when the game ends and which write into the profile until they end.
+void wait_for_helpers_left_behind() {
+    const auto deadline = std::chrono::steady_clock::now() + kHelpersPatience;
+    for (;;) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        if (!child_running(&is_web_view_helper) || std::chrono::steady_clock::now() >= deadline) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 [[noreturn]] void end_as(int status) {
     if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
     const int signal = WTERMSIG(status);
@@ -63,7 +86,10 @@ bool RestartPolicy::restart_after(int signal, std::chrono::steady_clock::time_po
     return true;
 }
 
-void run_supervised() {
+void run_supervised(void (*after_game)()) {
+    // what the game leaves running comes here when it ends, not to the system's first process
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+
     struct sigaction action {};
     action.sa_handler = &forward;
     sigemptyset(&action.sa_mask);
@@ -105,6 +131,8 @@ void run_supervised() {
             return;
         }
         const int status = wait_for(game);
+        wait_for_helpers_left_behind();
+        after_game();
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (policy.restart_after(signal, std::chrono::steady_clock::now())) {
             std::fprintf(stderr, "the game ended with signal %d; starting it again\n", signal);

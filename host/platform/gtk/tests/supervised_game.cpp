@@ -1,14 +1,18 @@
 // The program under its supervisor, as the supervisor's tests need it. Like the program it
 // starts the supervisor before any library sets itself up, and like the web view library its
 // set-up starts a thread that holds a lock. The log gets a "c" for each set-up, an "s" for each
-// start of the game and a "t" when the player is told that the game was given up.
+// start of the game, an "a" each time the supervisor has seen a game end and a "t" when the
+// player is told that the game was given up.
 //   rw2_supervised_game <log> <part>
 //   crash-twice: the game ends by SIGTRAP, then by SIGSEGV, then exits with 7
 //   keep-crashing: the game ends by SIGABRT every time
 //   wait: the game waits for a signal
+//   leave-helper: the game starts a process named as a web view's helper, which adds an "h" to
+//                 the log a while after the game has ended, and exits with 0
 //   held-lock: the game asks the set-up's thread for its lock and exits with 0 when it gets it,
 //              3 when the lock stays held
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,7 +38,7 @@ void note(const char* mark) {
 
 void supervise(int argc, char** argv, char**) {
     if (argc == 3) g_log = argv[1];
-    rw2::run_supervised();
+    rw2::run_supervised(+[] { note("a"); });
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*supervise_first)(int, char**,
                                                                       char**) = &supervise;
@@ -85,6 +89,15 @@ int main(int argc, char** argv) {
     if (part == "keep-crashing") raise(SIGABRT);
     if (part == "wait") {
         for (;;) pause();
+    }
+    if (part == "leave-helper") {
+        if (fork() == 0) {
+            prctl(PR_SET_NAME, "WebKitHelper");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            note("h");
+            _exit(0);
+        }
+        return 0;
     }
     if (part == "held-lock") {
         (void)write(g_release[1], "r", 1);

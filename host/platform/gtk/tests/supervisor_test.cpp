@@ -78,12 +78,16 @@ class Supervised {
     }
     int starts() const { return marks('s'); }
     int set_ups() const { return marks('c'); }
+    int ends_seen() const { return marks('a'); }
+    std::string log() const {
+        std::ifstream log(folder_ / "log");
+        return {std::istreambuf_iterator<char>(log), {}};
+    }
     bool player_told() const { return marks('t') == 1; }
 
    private:
     int marks(char mark) const {
-        std::ifstream log(folder_ / "log");
-        const std::string text{std::istreambuf_iterator<char>(log), {}};
+        const std::string text = log();
         return static_cast<int>(std::count(text.begin(), text.end(), mark));
     }
 
@@ -100,6 +104,7 @@ TEST(Supervisor, StartsACrashedGameAgainAndEndsWithTheCodeOfTheLastStart) {
     EXPECT_FALSE(supervised.player_told());
     // the supervisor set up no library of its own: each set-up was a game's
     EXPECT_EQ(supervised.set_ups(), 3);
+    EXPECT_EQ(supervised.ends_seen(), 3);
 }
 
 TEST(Supervisor, GivesUpOnAGameThatKeepsCrashingAndTellsThePlayerInAProcessOfItsOwn) {
@@ -121,6 +126,16 @@ TEST(Supervisor, PassesTerminationOnToTheGameAndEndsLikeIt) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(supervised.starts(), 1);  // ended on purpose: not started again
     EXPECT_FALSE(supervised.player_told());
+}
+
+// The web view's helpers write into the profile until they end, after their game: what comes
+// after a game must wait for them.
+TEST(Supervisor, WaitsForTheHelpersAGameLeftBehindBeforeGoingOn) {
+    Supervised supervised("leave-helper");
+    const int status = supervised.status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(supervised.log(), "csha");
 }
 
 // A child forked after the libraries' set-up keeps every lock their threads held at that moment,
