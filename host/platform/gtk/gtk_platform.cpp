@@ -541,8 +541,8 @@ void remove_profile_copies_left_behind() {
 
 // The supervisor starts before the libraries set themselves up (supervisor.hpp says why); the
 // entry is in the program's own file only, as this one holds the backend's entry.
-void supervise_before_the_libraries(int, char**, char**) {
-    run_supervised(&remove_profile_copies_left_behind);
+void supervise_before_the_libraries(int, char**, char** environment) {
+    run_supervised(environment, &remove_profile_copies_left_behind);
 }
 [[gnu::section(".preinit_array"),
   gnu::used]] void (*supervise_first)(int, char**, char**) = &supervise_before_the_libraries;

@@ -86,7 +86,9 @@ bool RestartPolicy::restart_after(int signal, std::chrono::steady_clock::time_po
     return true;
 }
 
-void run_supervised(void (*after_game)()) {
+void run_supervised(char** environment, void (*after_game)()) {
+    // the C library sets `environ` up only in its own set-up, which the supervisor never runs
+    environ = environment;
     // what the game leaves running comes here when it ends, not to the system's first process
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 

@@ -37,7 +37,8 @@ class RestartPolicy {
 // libraries start threads of their own as they do (the web view library's allocator runs one),
 // and a child forked while one of them held a lock finds it held for good and waits forever.
 // The supervisor itself then never sets up any library, and stays as small as a process can.
-void run_supervised(void (*after_game)());
+// `environment` is the program's, as the C library hands it to the pre-initialisation.
+void run_supervised(char** environment, void (*after_game)());
 
 // Whether this process only has to tell the player that the game was given up.
 bool telling_player_game_gave_up();

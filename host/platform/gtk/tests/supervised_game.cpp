@@ -1,8 +1,8 @@
 // The program under its supervisor, as the supervisor's tests need it. Like the program it
 // starts the supervisor before any library sets itself up, and like the web view library its
 // set-up starts a thread that holds a lock. The log gets a "c" for each set-up, an "s" for each
-// start of the game, an "a" each time the supervisor has seen a game end and a "t" when the
-// player is told that the game was given up.
+// start of the game, an "a" each time the supervisor has seen a game end (with the environment
+// the test gave the program) and a "t" when the player is told that the game was given up.
 //   rw2_supervised_game <log> <part>
 //   crash-twice: the game ends by SIGTRAP, then by SIGSEGV, then exits with 7
 //   keep-crashing: the game ends by SIGABRT every time
@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,9 +37,13 @@ void note(const char* mark) {
     close(out);
 }
 
-void supervise(int argc, char** argv, char**) {
+void supervise(int argc, char** argv, char** environment) {
     if (argc == 3) g_log = argv[1];
-    rw2::run_supervised(+[] { note("a"); });
+    // "a" only where the supervisor sees the program's environment
+    rw2::run_supervised(
+        environment, +[] {
+            if (std::getenv("RW2_TEST_ENVIRONMENT") != nullptr) note("a");
+        });
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*supervise_first)(int, char**,
                                                                       char**) = &supervise;

@@ -52,6 +52,7 @@ class Supervised {
         const std::string log = folder_ / "log";
         pid_ = fork();
         if (pid_ == 0) {
+            setenv("RW2_TEST_ENVIRONMENT", "1", 1);
             execl(RW2_SUPERVISED_GAME, RW2_SUPERVISED_GAME, log.c_str(), part.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
