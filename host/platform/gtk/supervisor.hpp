@@ -5,13 +5,13 @@
 
 namespace rw2 {
 
+// How long the supervisor waits for the helpers a game left behind.
+inline constexpr std::chrono::seconds kHelpersPatience{2};
+
 // When a game process that ended is started again. WebKitGTK aborts the whole program
 // (SIGTRAP) when one of its helper processes ends before it has reported its process id, which
 // no code of the program can catch; the crash signals are restarted, a few times a minute at
 // most so that a program that cannot start does not loop.
-// How long the supervisor waits for the helpers a game left behind.
-inline constexpr std::chrono::seconds kHelpersPatience{2};
-
 class RestartPolicy {
    public:
     static constexpr int kMaxRestarts = 5;

@@ -2,7 +2,8 @@
 // starts the supervisor before any library sets itself up, and like the web view library its
 // set-up starts a thread that holds a lock. The log gets a "c" for each set-up, an "s" for each
 // start of the game, an "a" each time the supervisor has seen a game end (with the environment
-// the test gave the program) and a "t" when the player is told that the game was given up.
+// the test gave the program) and a "t" when the player is told that the game was given up; each
+// start of the game also writes an "s" to the standard output.
 //   rw2_supervised_game <log> <part>
 //   crash-twice: the game ends by SIGTRAP, then by SIGSEGV, then exits with 7
 //   keep-crashing: the game ends by SIGABRT every time
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     note("s");
+    (void)write(STDOUT_FILENO, "s", 1);
     const std::string part = argv[2];
     if (part == "crash-twice") {
         static int starts = 0;

@@ -1,6 +1,7 @@
 #include "../supervisor.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,24 +51,32 @@ class Supervised {
         if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp");
         folder_ = folder;
         const std::string log = folder_ / "log";
+        int started[2];
+        if (pipe(started) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
         if (pid_ == 0) {
+            dup2(started[1], STDOUT_FILENO);
+            close(started[0]);
+            close(started[1]);
             setenv("RW2_TEST_ENVIRONMENT", "1", 1);
             execl(RW2_SUPERVISED_GAME, RW2_SUPERVISED_GAME, log.c_str(), part.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
+        close(started[1]);
+        started_ = started[0];
     }
     ~Supervised() {
         if (pid_ > 0) kill(pid_, SIGKILL);
+        close(started_);
         std::filesystem::remove_all(folder_);
     }
 
-    /** Waits, up to a deadline, until the game has started once. */
+    /** Waits until the game has said it started, 30 s at most. */
     bool wait_for_start() const {
-        const auto deadline = Clock::now() + 30s;
-        while (starts() == 0 && Clock::now() < deadline) usleep(10'000);
-        return starts() > 0;
+        pollfd said{.fd = started_, .events = POLLIN, .revents = 0};
+        char byte = 0;
+        return poll(&said, 1, 30'000) == 1 && read(started_, &byte, 1) == 1;
     }
 
     pid_t pid() const { return pid_; }
@@ -93,6 +102,7 @@ class Supervised {
     }
 
     std::filesystem::path folder_;
+    int started_ = -1;  // what the game writes to its standard output
     pid_t pid_ = -1;
 };
 
